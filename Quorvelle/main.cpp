@@ -19,15 +19,12 @@
 #include "platform/DetachedStart.h"
 
 #include <QtQml/QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
 

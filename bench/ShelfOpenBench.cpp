@@ -46,8 +46,6 @@
 #include <cstdio>
 #include <ctime>
 
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
-
 using namespace quorvelle;
 
 namespace {

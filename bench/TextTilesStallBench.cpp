@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
-
 using namespace quorvelle;
 
 namespace {

@@ -27,12 +27,15 @@ function(_quorvelle_write_batches unity_dir stem size paths out_batches)
   set(${out_batches} ${batches} PARENT_SCOPE)
 endfunction()
 
-# quorvelle_unity(<target> [BATCH <n>]): <n> overrides QUORVELLE_UNITY_BATCH for this target.
+# quorvelle_unity(<target> [BATCH <n>] [GENERATED <file>...]): <n> overrides QUORVELLE_UNITY_BATCH for
+# this target. GENERATED files (the moc output of the target's headers, its QML type registrations)
+# are written during the build and compiled in its last batch instead of on their own: each would
+# otherwise cost the whole parse of Qt's headers again for a few lines of its own.
 function(quorvelle_unity target)
   if(NOT QUORVELLE_UNITY)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 unity "" "BATCH" "")
+  cmake_parse_arguments(PARSE_ARGV 1 unity "" "BATCH" "GENERATED")
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(binary_dir ${target} BINARY_DIR)
@@ -60,12 +63,22 @@ function(quorvelle_unity target)
     set(batch ${unity_BATCH})
   endif()
   if(batch LESS_EQUAL 0)
-    set(batch ${count})
+    list(LENGTH unity_GENERATED extra)
+    math(EXPR batch "${count} + ${extra}")
   endif()
-  _quorvelle_write_batches(${unity_dir} unity ${batch} "${own}" batches)
+  set(members ${own} ${unity_GENERATED})
+  _quorvelle_write_batches(${unity_dir} unity ${batch} "${members}" batches)
   # The sources stay in the target (automoc reads them) but are compiled only through a batch.
   set_source_files_properties(${own} DIRECTORY ${source_dir} PROPERTIES HEADER_FILE_ONLY ON)
   set_source_files_properties(${batches} DIRECTORY ${source_dir} PROPERTIES SKIP_AUTOGEN ON)
+  if(unity_GENERATED)
+    set_source_files_properties(${unity_GENERATED} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    # The generated files are written by the build: the batch that holds them waits for them.
+    list(GET batches -1 last)
+    get_property(members SOURCE ${last} PROPERTY QUORVELLE_BATCH_MEMBERS)
+    list(FILTER members INCLUDE REGEX "^${binary_dir}/")
+    set_source_files_properties(${last} DIRECTORY ${source_dir} PROPERTIES OBJECT_DEPENDS "${members}")
+  endif()
   target_sources(${target} PRIVATE ${batches})
 endfunction()
 

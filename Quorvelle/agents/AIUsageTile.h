@@ -18,6 +18,7 @@ class AIUsageModel;
 class AIUsageTile : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("agents/AIUsageModel.h")
     Q_PROPERTY(quorvelle::AIUsageModel* usage READ usage WRITE setUsage NOTIFY usageChanged)
     Q_PROPERTY(bool isCodex READ isCodex WRITE setCodex NOTIFY contentChanged)
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY contentChanged)

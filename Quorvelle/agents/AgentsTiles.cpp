@@ -9,10 +9,10 @@ namespace {
 // The bar's tiles of the coding agents, Claude Code usage and Codex limits.
 void declareAgentsTiles()
 {
-    TileViews::declare({
-        {"agents", "agents/qml/TileAgents.qml", "agents"},
-        {"claudeUsage", "agents/qml/TileClaudeUsage.qml", "aiUsage"},
-        {"codexLimits", "agents/qml/TileCodexLimits.qml", "aiUsage"},
+    TileViews::declare("Quorvelle.Agents", {
+        {"agents", "TileAgents", "agents"},
+        {"claudeUsage", "TileClaudeUsage", "aiUsage"},
+        {"codexLimits", "TileCodexLimits", "aiUsage"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareAgentsTiles)

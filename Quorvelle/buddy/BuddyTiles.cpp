@@ -9,8 +9,8 @@ namespace {
 // The bar's tiles of Buddy.
 void declareBuddyTiles()
 {
-    TileViews::declare({
-        {"buddy", "buddy/qml/TileBuddy.qml", "buddy"},
+    TileViews::declare("Quorvelle.Buddy", {
+        {"buddy", "TileBuddy", "buddy"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareBuddyTiles)

@@ -9,10 +9,10 @@ namespace {
 // The bar's tiles of the calendar.
 void declareCalendarTiles()
 {
-    TileViews::declare({
-        {"nextEvent", "calendar/qml/TileNextEvent.qml", "calendar?"},
-        {"week", "calendar/qml/TileWeek.qml"},
-        {"agenda", "calendar/qml/TileAgenda.qml", "calendar"},
+    TileViews::declare("Quorvelle.Calendar", {
+        {"nextEvent", "TileNextEvent", "calendar?"},
+        {"week", "TileWeek"},
+        {"agenda", "TileAgenda", "calendar"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareCalendarTiles)

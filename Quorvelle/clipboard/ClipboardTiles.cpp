@@ -9,8 +9,8 @@ namespace {
 // The bar's tiles of the clipboard history.
 void declareClipboardTiles()
 {
-    TileViews::declare({
-        {"clipboard", "clipboard/qml/TileClipboard.qml", "clipboard"},
+    TileViews::declare("Quorvelle.Clipboard", {
+        {"clipboard", "TileClipboard", "clipboard"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareClipboardTiles)

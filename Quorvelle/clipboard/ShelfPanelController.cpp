@@ -1,4 +1,6 @@
 #include "ShelfPanelController.h"
+
+#include "dock/kit/ModuleView.h"
 #include "dock/ViewItem.h"
 
 #include "dock/kit/ObserveRepeatedly.h"
@@ -74,7 +76,7 @@ ShelfPanelController::~ShelfPanelController()
 std::unique_ptr<QQmlComponent> ShelfPanelController::viewComponent() const
 {
     auto component = std::make_unique<QQmlComponent>(&m_services.engine);
-    component->setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
+    ModuleView { "Quorvelle.Clipboard", "ShelfView" }.load(*component);
     return component;
 }
 

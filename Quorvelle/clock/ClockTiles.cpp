@@ -9,13 +9,13 @@ namespace {
 // The bar's tiles of the clocks, the date and the progress of periods.
 void declareClockTiles()
 {
-    TileViews::declare({
-        {"clock", "clock/qml/TileClock.qml"},
-        {"analogClock", "clock/qml/TileAnalogClock.qml"},
-        {"date", "clock/qml/TileDate.qml"},
-        {"monthProgress", "clock/qml/TileMonthProgress.qml"},
-        {"dayProgress", "clock/qml/TileDayProgress.qml"},
-        {"yearProgress", "clock/qml/TileYearProgress.qml"},
+    TileViews::declare("Quorvelle.Clock", {
+        {"clock", "TileClock"},
+        {"analogClock", "TileAnalogClock"},
+        {"date", "TileDate"},
+        {"monthProgress", "TileMonthProgress"},
+        {"dayProgress", "TileDayProgress"},
+        {"yearProgress", "TileYearProgress"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareClockTiles)

@@ -1,5 +1,7 @@
 #include "DiskDoctorController.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include "DiskDoctor.h"
 #include "dock/FloatingPanel.h"
 #include "dock/kit/ScreenFit.h"
@@ -51,7 +53,7 @@ bool DiskDoctorController::makeWindow()
 {
     if (!m_component) {
         m_component = std::make_unique<QQmlComponent>(&m_services.engine);
-        m_component->setData("import Quorvelle\nDiskDoctorView {}\n", QUrl(QStringLiteral("qrc:/diskdoctor/Window")));
+        ModuleView { "Quorvelle.DiskDoctor", "DiskDoctorView" }.load(*m_component);
     }
     QObject* made = m_component->createWithInitialProperties(
         QVariantMap { { QStringLiteral("doctor"), QVariant::fromValue(&m_doctor) } });

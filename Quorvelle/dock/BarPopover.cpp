@@ -1,12 +1,14 @@
 #include "BarPopover.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 
-BarPopover::BarPopover(const Services& services, const QString& view, const QVariantMap& properties, QSize size,
+BarPopover::BarPopover(const Services& services, ModuleView view, const QVariantMap& properties, QSize size,
                        const QString& title)
     : m_component(std::make_unique<QQmlComponent>(&services.engine))
 {
@@ -16,8 +18,7 @@ BarPopover::BarPopover(const Services& services, const QString& view, const QVar
     // The view's types load when the popover first opens: the start-up makes every popover, and
     // loading all their views would hold up the bar's first frame.
     m_controller->setPrepareContent([component = m_component.get(), view] {
-        component->setData(QStringLiteral("import Quorvelle\n%1 {}\n").arg(view).toUtf8(),
-                           QUrl(QStringLiteral("qrc:/dock/BarPopover/%1").arg(view)));
+        view.load(*component);
     });
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "dock/kit/ModuleView.h"
+
 #include "DockPopoverController.h"
+
+#include "dock/kit/ModuleView.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -17,7 +21,7 @@ class FloatingWindows;
 class Scheduler;
 class ScreenLayout;
 
-// A popover at the bar whose content is one view of the Quorvelle module, kept together with the
+// A popover at the bar whose content is one view of a room's QML module, kept together with the
 // component the view is made from, which must outlive the popover.
 class BarPopover {
 public:
@@ -28,9 +32,10 @@ public:
         const ScreenLayout& screens;
     };
 
-    // `view` is the type name; `properties` are handed to it with the popover's presentation. The
-    // window's title names it to the window system (and to tests driving it from outside).
-    BarPopover(const Services& services, const QString& view, const QVariantMap& properties, QSize size,
+    // `view` is the content's type and module; `properties` are handed to it with the popover's
+    // presentation. The window's title names it to the window system (and to tests driving it from
+    // outside).
+    BarPopover(const Services& services, ModuleView view, const QVariantMap& properties, QSize size,
                const QString& title);
     ~BarPopover();
 

@@ -1,4 +1,6 @@
 #include "DockPanelController.h"
+
+#include "dock/kit/ModuleView.h"
 #include "ViewItem.h"
 
 #include "dock/kit/ObserveRepeatedly.h"
@@ -91,7 +93,7 @@ DockPanelController::~DockPanelController()
 void DockPanelController::makeView(QQmlEngine& engine, QObject& context)
 {
     QQmlComponent component(&engine);
-    component.setData("import Quorvelle\nDockView {}\n", QUrl(QStringLiteral("qrc:/dock/DockPanelController")));
+    ModuleView { "Quorvelle.Dock", "DockView" }.load(component);
     const QMarginsF m = ScreenGeometry::barMargins(m_settings.dockEdge());
     QQuickItem* item = makeViewItem(component, {
             { QStringLiteral("context"), QVariant::fromValue(&context) },

@@ -1,8 +1,9 @@
 #include "TileViews.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include <PellandrineCore/dock/DockWidget.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
@@ -14,14 +15,17 @@
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlError>
 
+#include <optional>
+
 namespace quorvelle {
 
 namespace {
 
 struct TileEntry {
-    QString view;
+    const char* module = nullptr;
+    const char* view = "";
     QStringList models;
-    QString settings;
+    const char* settings = "";
     QStringList settingsModels;
 };
 
@@ -33,11 +37,24 @@ QHash<QString, TileEntry>& declaredTiles()
     return tiles;
 }
 
+struct ModuleDeclaration {
+    const char* module;
+    TileDeclaration declaration;
+};
+
 // Every declaration as made, a kind declared twice included, for faults().
-QList<TileDeclaration>& everyDeclaration()
+QList<ModuleDeclaration>& everyDeclaration()
 {
-    static QList<TileDeclaration> declarations;
+    static QList<ModuleDeclaration> declarations;
     return declarations;
+}
+
+// A declared view's file; empty for none.
+QString fileOf(const char* module, const char* type)
+{
+    if (*type == '\0')
+        return {};
+    return ModuleView { module, type }.url().toString();
 }
 
 QStringList namesIn(const char* models)
@@ -65,42 +82,27 @@ QVariant modelsIn(const QStringList& names, const QObject* context)
 
 } // namespace
 
-void TileViews::declare(std::initializer_list<TileDeclaration> declarations)
+void TileViews::declare(const char* module, std::initializer_list<TileDeclaration> declarations)
 {
     auto& tiles = declaredTiles();
     for (const TileDeclaration& declaration : declarations) {
-        everyDeclaration().append(declaration);
+        everyDeclaration().append({module, declaration});
         const QString kind = QString::fromLatin1(declaration.kind);
+        // The files are looked up when a view is first made: the rooms declare before the
+        // resources of every library are sure to be there.
         if (!tiles.contains(kind))
-            tiles.insert(kind, {QString::fromLatin1(declaration.view), namesIn(declaration.models),
-                                QString::fromLatin1(declaration.settings), namesIn(declaration.settingsModels)});
+            tiles.insert(kind, {module, declaration.view, namesIn(declaration.models), declaration.settings,
+                                namesIn(declaration.settingsModels)});
     }
 }
 
-QStringList TileViews::faults(const QMetaObject& context)
-{
-    return faultsIn(everyDeclaration(), context) + undeclaredIn(everyDeclaration());
-}
+namespace {
 
-QStringList TileViews::undeclaredIn(const QList<TileDeclaration>& declarations)
-{
-    QSet<QString> declared;
-    for (const TileDeclaration& declaration : declarations)
-        declared.insert(QString::fromLatin1(declaration.kind));
-    QStringList faults;
-    for (const pellandrine::DockWidget widget : pellandrine::DockWidget::allCases()) {
-        if (!declared.contains(widget.rawValue()))
-            faults.append(
-                QStringLiteral("%1: no room declares its tile; the bar draws nothing for it").arg(widget.rawValue()));
-    }
-    return faults;
-}
-
-QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, const QMetaObject& context)
+QStringList faultsOf(const QList<ModuleDeclaration>& declarations, const QMetaObject& context)
 {
     QStringList faults;
     QSet<QString> kinds;
-    for (const TileDeclaration& declaration : declarations) {
+    for (const auto& [module, declaration] : declarations) {
         const QString kind = QString::fromLatin1(declaration.kind);
         if (kinds.contains(kind))
             faults.append(QStringLiteral("%1: declared twice; the bar keeps whichever room declared it first").arg(kind));
@@ -108,11 +110,10 @@ QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, cons
         // The bar asks only for the catalogue's kinds, by their exact raw value.
         if (!pellandrine::DockWidget::fromRawValue(kind))
             faults.append(QStringLiteral("%1: no kind of the widget catalogue; the bar never asks for it").arg(kind));
-        const auto checkFile = [&](const char* file, const char* what) {
-            // Declared files are named from the application's folder, as the module holds them.
-            const QString path = QString::fromLatin1(file);
-            if (!QFile::exists(QStringLiteral(":/Quorvelle/") + path))
-                faults.append(QStringLiteral("%1: its %2 %3 is no file of the module").arg(kind, QLatin1String(what), path));
+        const auto checkFile = [&, module = module](const char* type, const char* what) {
+            if (fileOf(module, type).isEmpty())
+                faults.append(QStringLiteral("%1: its %2 %3 is no view of %4")
+                                  .arg(kind, QLatin1String(what), QLatin1String(type), QLatin1String(module)));
         };
         checkFile(declaration.view, "view");
         if (*declaration.settings != '\0')
@@ -131,12 +132,21 @@ QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, cons
     return faults;
 }
 
-QStringList TileViews::rootFaults(QQmlEngine& engine)
+QStringList undeclaredOf(const QList<ModuleDeclaration>& declarations)
 {
-    return rootFaultsIn(everyDeclaration(), engine);
+    QSet<QString> declared;
+    for (const auto& [module, declaration] : declarations)
+        declared.insert(QString::fromLatin1(declaration.kind));
+    QStringList faults;
+    for (const pellandrine::DockWidget widget : pellandrine::DockWidget::allCases()) {
+        if (!declared.contains(widget.rawValue()))
+            faults.append(
+                QStringLiteral("%1: no room declares its tile; the bar draws nothing for it").arg(widget.rawValue()));
+    }
+    return faults;
 }
 
-QStringList TileViews::rootFaultsIn(const QList<TileDeclaration>& declarations, QQmlEngine& engine)
+QStringList rootFaultsOf(const QList<ModuleDeclaration>& declarations, QQmlEngine& engine)
 {
     const auto errorsOf = [](const QQmlComponent& component) {
         QStringList errors;
@@ -147,24 +157,25 @@ QStringList TileViews::rootFaultsIn(const QList<TileDeclaration>& declarations, 
     // Kinds of one family share a view: each view is compiled once.
     QHash<QString, QString> faultOfView;
     QStringList faults;
-    for (const TileDeclaration& declaration : declarations) {
-        const QString view = QString::fromLatin1(declaration.view);
+    for (const auto& [module, declaration] : declarations) {
+        const QString view = QLatin1String(declaration.view) + QStringLiteral(" of ") + QLatin1String(module);
         if (!faultOfView.contains(view)) {
             QString fault;
-            const QUrl url(QStringLiteral("qrc:/Quorvelle/") + view);
-            QQmlComponent alone(&engine, url);
-            if (!alone.isReady()) {
-                fault = QStringLiteral("its view %1 does not compile: %2").arg(view, errorsOf(alone));
+            const QString file = fileOf(module, declaration.view);
+            std::optional<QQmlComponent> alone;
+            if (!file.isEmpty())
+                alone.emplace(&engine, QUrl(file));
+            if (!alone) {
+                fault = QStringLiteral("its view %1 is not there").arg(view);
+            } else if (!alone->isReady()) {
+                fault = QStringLiteral("its view %1 does not compile: %2").arg(view, errorsOf(*alone));
             } else {
                 // Assigning the view to a property of type BarTile compiles only when its root is
                 // one: the QML compiler judges the type, nothing is made.
-                const int slash = view.lastIndexOf(QLatin1Char('/'));
-                const QString folder = view.left(slash);
-                const QString type = view.mid(slash + 1).chopped(4);
                 QQmlComponent assigned(&engine);
-                assigned.setData(QStringLiteral("import QtQml\nimport Quorvelle\nimport \"qrc:/Quorvelle/%1\" as View\n"
+                assigned.setData(QStringLiteral("import QtQml\nimport Quorvelle.Dock\nimport %1 as View\n"
                                                 "QtObject { property BarTile tile: View.%2 {} }\n")
-                                     .arg(folder, type)
+                                     .arg(QLatin1String(module), QLatin1String(declaration.view))
                                      .toUtf8(),
                     QUrl());
                 if (!assigned.isReady())
@@ -178,9 +189,47 @@ QStringList TileViews::rootFaultsIn(const QList<TileDeclaration>& declarations, 
     return faults;
 }
 
+QList<ModuleDeclaration> ofModule(const char* module, const QList<TileDeclaration>& declarations)
+{
+    QList<ModuleDeclaration> made;
+    for (const TileDeclaration& declaration : declarations)
+        made.append({module, declaration});
+    return made;
+}
+
+} // namespace
+
+QStringList TileViews::faults(const QMetaObject& context)
+{
+    return faultsOf(everyDeclaration(), context) + undeclaredOf(everyDeclaration());
+}
+
+QStringList TileViews::faultsIn(const char* module, const QList<TileDeclaration>& declarations,
+                                const QMetaObject& context)
+{
+    return faultsOf(ofModule(module, declarations), context);
+}
+
+QStringList TileViews::undeclaredIn(const QList<TileDeclaration>& declarations)
+{
+    return undeclaredOf(ofModule("", declarations));
+}
+
+QStringList TileViews::rootFaults(QQmlEngine& engine)
+{
+    return rootFaultsOf(everyDeclaration(), engine);
+}
+
+QStringList TileViews::rootFaultsIn(const char* module, const QList<TileDeclaration>& declarations,
+                                    QQmlEngine& engine)
+{
+    return rootFaultsOf(ofModule(module, declarations), engine);
+}
+
 QString TileViews::viewOf(const QString& kind) const
 {
-    return declaredTiles().value(kind).view;
+    const TileEntry entry = declaredTiles().value(kind);
+    return entry.module ? fileOf(entry.module, entry.view) : QString();
 }
 
 QVariant TileViews::modelsOf(const QString& kind, const QObject* context) const
@@ -190,7 +239,8 @@ QVariant TileViews::modelsOf(const QString& kind, const QObject* context) const
 
 QString TileViews::settingsOf(const QString& kind) const
 {
-    return declaredTiles().value(kind).settings;
+    const TileEntry entry = declaredTiles().value(kind);
+    return entry.module ? fileOf(entry.module, entry.settings) : QString();
 }
 
 QVariant TileViews::settingsModelsOf(const QString& kind, const QObject* context) const

@@ -13,8 +13,8 @@ class QQmlEngine;
 namespace quorvelle {
 
 // One widget kind's views as its room declares them: the tile drawn on the bar and in the
-// gallery, and the pane of its settings popover, each a QML file named from the application's
-// folder ("weather/qml/TileWeather.qml"), each with the widget context's models it takes, named
+// gallery, and the pane of its settings popover, each a QML type of the room's module
+// ("TileWeather" of Quorvelle.Weather), each with the widget context's models it takes, named
 // by the context's properties and separated by spaces ("extras weather? calendar?"). The bar sets
 // each model on the view's property of the same name, so the view declares it with its type. A
 // view is not made while a model it names is missing from the context (a test's context may leave
@@ -38,30 +38,34 @@ class TileViews : public QObject {
 public:
     using QObject::QObject;
 
-    // Adds a room's kinds; a kind declared again keeps its first declaration.
-    static void declare(std::initializer_list<TileDeclaration> declarations);
+    // Adds a room's kinds, whose views are types of the room's QML `module` ("Quorvelle.Weather");
+    // a kind declared again keeps its first declaration.
+    static void declare(const char* module, std::initializer_list<TileDeclaration> declarations);
     // What is wrong with the declarations made, each naming its kind: a kind that is not in the
-    // widget catalogue, a view or pane that is no file of the module, a model that is no property
+    // widget catalogue, a view or pane that is no type of its module, a model that is no property
     // of `context` (each a tile that would silently not be drawn), a kind declared twice, and a
     // catalogue kind no room declares. Empty when every declaration holds.
     [[nodiscard]] static QStringList faults(const QMetaObject& context);
-    // The same for a given list of declarations, which need not declare every kind.
-    [[nodiscard]] static QStringList faultsIn(const QList<TileDeclaration>& declarations, const QMetaObject& context);
+    // The same for a given list of declarations of `module`, which need not declare every kind.
+    [[nodiscard]] static QStringList faultsIn(const char* module, const QList<TileDeclaration>& declarations,
+                                              const QMetaObject& context);
     // The catalogue's kinds that none of `declarations` declares, each as a fault naming it.
     [[nodiscard]] static QStringList undeclaredIn(const QList<TileDeclaration>& declarations);
     // The declared views whose root is no BarTile (which declares all the bar asks of a tile), and
     // those that do not compile, each naming its kind. Compiles each view in `engine` without
     // making it; too slow for the start-up, so the tests ask it.
     [[nodiscard]] static QStringList rootFaults(QQmlEngine& engine);
-    // The same for a given list of declarations.
-    [[nodiscard]] static QStringList rootFaultsIn(const QList<TileDeclaration>& declarations, QQmlEngine& engine);
+    // The same for a given list of declarations of `module`.
+    [[nodiscard]] static QStringList rootFaultsIn(const char* module, const QList<TileDeclaration>& declarations,
+                                                  QQmlEngine& engine);
 
-    // The file of the kind's tile; empty for a kind no room draws.
+    // The file of the kind's tile, as its module holds it; empty for a kind no room draws.
     Q_INVOKABLE QString viewOf(const QString& kind) const;
     // The models the kind's tile takes from `context`, by name, to be set on the tile as it is
     // made; undefined while one it needs is missing.
     Q_INVOKABLE QVariant modelsOf(const QString& kind, const QObject* context) const;
-    // The file of the kind's settings pane; empty for a kind without settings.
+    // The file of the kind's settings pane, as its module holds it; empty for a kind without
+    // settings.
     Q_INVOKABLE QString settingsOf(const QString& kind) const;
     // As modelsOf, for the kind's settings pane.
     Q_INVOKABLE QVariant settingsModelsOf(const QString& kind, const QObject* context) const;

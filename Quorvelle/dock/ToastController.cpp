@@ -1,4 +1,6 @@
 #include "ToastController.h"
+
+#include "dock/kit/ModuleView.h"
 #include "ViewItem.h"
 
 #include "platform/Scheduler.h"
@@ -37,7 +39,7 @@ void ToastController::makeView()
         return;
     m_viewMade = true;
     QQmlComponent component(&m_engine);
-    component.setData("import Quorvelle\nToastView {}\n", QUrl(QStringLiteral("qrc:/dock/ToastController")));
+    ModuleView { "Quorvelle.Dock", "ToastView" }.load(component);
     if (QQuickItem* item = makeViewItem(component,
             { { QStringLiteral("toast"), QVariant::fromValue(&m_state) },
                 { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) } }))

@@ -9,10 +9,10 @@ namespace {
 // The bar's tiles of the focus timer, the water tracker and the stopwatch.
 void declareFocusTiles()
 {
-    TileViews::declare({
-        {"pomodoro", "focus/qml/TilePomodoro.qml", "pomodoro", "focus/qml/PomodoroSettingsPane.qml", "pomodoro"},
-        {"stopwatch", "focus/qml/TileStopwatch.qml", "stopwatch"},
-        {"water", "focus/qml/TileWater.qml", "water", "focus/qml/WaterSettingsPane.qml", "water"},
+    TileViews::declare("Quorvelle.Focus", {
+        {"pomodoro", "TilePomodoro", "pomodoro", "PomodoroSettingsPane", "pomodoro"},
+        {"stopwatch", "TileStopwatch", "stopwatch"},
+        {"water", "TileWater", "water", "WaterSettingsPane", "water"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareFocusTiles)

@@ -9,8 +9,8 @@ namespace {
 // The bar's tiles of the sound output.
 void declareMediaTiles()
 {
-    TileViews::declare({
-        {"volume", "media/qml/TileVolume.qml", "sound?"},
+    TileViews::declare("Quorvelle.Media", {
+        {"volume", "TileVolume", "sound?"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareMediaTiles)

@@ -1,5 +1,7 @@
 #include "ScreenNotesController.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include "ReviewExport.h"
 #include "ReviewShareFolder.h"
 #include "ScreenNotesModel.h"
@@ -242,7 +244,7 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
         m_window->onCloseRequest = [this] { requestClose(); };
         WindowCloseKeys::install(*m_window);
         m_view = std::make_unique<QQmlComponent>(&m_services.engine);
-        m_view->setData("import Quorvelle\nScreenNotesView {}\n", QUrl(QStringLiteral("qrc:/screennotes/Window")));
+        ModuleView { "Quorvelle.ScreenNotes", "ScreenNotesView" }.load(*m_view);
     }
     // A fresh view for every capture: what the previous one was in the middle of starts afresh.
     dropContent();

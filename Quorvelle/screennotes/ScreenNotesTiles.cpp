@@ -9,9 +9,9 @@ namespace {
 // The bar's tiles of Screen Notes and the screenshot.
 void declareScreenNotesTiles()
 {
-    TileViews::declare({
-        {"screenshot", "screennotes/qml/TileScreenshot.qml"},
-        {"screenNotes", "screennotes/qml/TileScreenNotes.qml"},
+    TileViews::declare("Quorvelle.ScreenNotes", {
+        {"screenshot", "TileScreenshot"},
+        {"screenNotes", "TileScreenNotes"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareScreenNotesTiles)

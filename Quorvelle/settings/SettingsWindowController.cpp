@@ -1,5 +1,7 @@
 #include "SettingsWindowController.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include "AgentsSettingsState.h"
 #include "BuddySettingsState.h"
 #include "ClaudeStatusLineRow.h"
@@ -76,8 +78,7 @@ void SettingsWindowController::open()
     if (!m_window) {
         if (!m_component) {
             m_component = std::make_unique<QQmlComponent>(&m_services.engine);
-            m_component->setData("import Quorvelle\nSettingsWindow {}\n",
-                                 QUrl(QStringLiteral("qrc:/settings/SettingsWindow")));
+            ModuleView { "Quorvelle.Settings", "SettingsWindow" }.load(*m_component);
         }
         QObject* made = m_component->createWithInitialProperties(
             {{QStringLiteral("state"), QVariant::fromValue(m_state.get())},

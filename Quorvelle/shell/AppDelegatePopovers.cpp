@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include "assistant/Assistant.h"
 #include "calendar/WebLink.h"
 #include "dock/AppModel.h"
@@ -67,7 +69,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
                                     clipboard->copyText(text);
                             }});
     m_assistantPanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("AssistantView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Assistant", "AssistantView" },
         QVariantMap{{QStringLiteral("assistant"), QVariant::fromValue(m_assistant.get())},
                     {QStringLiteral("buddy"), QVariant::fromValue(context.buddy())}},
         QSize(560, 420), QStringLiteral("Quorvelle Ask Buddy"));
@@ -94,7 +96,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
     //  7. the widget-settings popover;
     m_widgetSettings = std::make_unique<WidgetSettingsState>();
     m_settingsPanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("WidgetSettingsView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Dock", "WidgetSettingsView" },
         QVariantMap{{QStringLiteral("settingsState"), QVariant::fromValue(m_widgetSettings.get())},
                     {QStringLiteral("context"), QVariant::fromValue(&context)}},
         WidgetSettingsState::size(std::nullopt), QStringLiteral("Quorvelle Widget Settings"));
@@ -104,7 +106,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
         *m_platform.defaults, *m_platform.notifications, *m_platform.screens, &ClipboardAccess::isAllowed,
         [self] { return self ? self->m_settings->dockEdge() : pellandrine::DockEdge::bottom; }});
     m_welcomePanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("WelcomeView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Welcome", "WelcomeView" },
         QVariantMap{{QStringLiteral("calendar"), QVariant::fromValue(context.calendar())},
                     {QStringLiteral("buddy"), QVariant::fromValue(context.buddy())},
                     {QStringLiteral("guide"), QVariant::fromValue(m_welcome.get())}},
@@ -148,7 +150,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
             self->m_toast->show(QStringLiteral("Copied the translation"), translation, QStringLiteral("translate"));
         });
     m_translatePanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("TranslateView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Translate", "TranslateView" },
         QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(m_translateModel.get())}}, QSize(480, 452),
         QStringLiteral("Quorvelle Translate"));
     m_translatePanel->controller().onVisibilityChange = [panel = QPointer<TranslatePanel>(m_translateModel.get())](
@@ -213,13 +215,13 @@ void AppDelegate::makePopovers(WidgetContext& context)
     // Named as every window of ours is: a screen reader and the window list read this name.
     m_agentsPanel->panel().window().setTitle(QStringLiteral("Quorvelle AI Agents"));
     m_agentsPanel->setPrepareContent([view = m_agentsView.get()] {
-        view->setData("import Quorvelle\nAgentsPanelView {}\n", QUrl(QStringLiteral("qrc:/agents/AgentsPopover")));
+        ModuleView { "Quorvelle.Agents", "AgentsPanelView" }.load(*view);
     });
     m_popovers.set(Panel::agents, m_agentsPanel.get());
     // 13. the gallery popover, with the bar's edit mode following it;
     m_gallery = std::make_unique<WidgetGallery>(*m_model);
     m_customizePanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("CustomizeView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Dock", "CustomizeView" },
         QVariantMap{{QStringLiteral("context"), QVariant::fromValue(&context)},
                     {QStringLiteral("gallery"), QVariant::fromValue(m_gallery.get())}},
         QSize(760, 480), QStringLiteral("Quorvelle Widgets"));
@@ -245,12 +247,12 @@ void AppDelegate::makeNotices(WidgetContext& context, DockPanelController& dock)
                                     *m_platform.workspace, [](const QUrl& url) { return WebLink().open(url); },
                                     m_platform.frontApplication.get()});
     m_bubblePanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("BuddyBubbleView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Notices", "BuddyBubbleView" },
         QVariantMap{{QStringLiteral("center"), QVariant::fromValue(m_noticeCenter.get())}},
         BuddyNoticeCenter::bubbleSize, QStringLiteral("Quorvelle Buddy"));
     m_noticeCenter->setBubblePanel(std::make_unique<DockNoticePopover>(&m_bubblePanel->controller()));
     m_inboxPanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("BuddyInboxView"),
+        appPopoverServices(m_platform, *m_engine), ModuleView { "Quorvelle.Notices", "BuddyInboxView" },
         QVariantMap{{QStringLiteral("center"), QVariant::fromValue(m_noticeCenter.get())}},
         BuddyNoticeCenter::inboxSize, QStringLiteral("Quorvelle Buddy's notes"));
     m_noticeCenter->setInboxPanel(std::make_unique<DockNoticePopover>(&m_inboxPanel->controller()));

@@ -10,8 +10,8 @@ namespace {
 // the system monitor's, the space to free Disk Doctor's.
 void declareShellTiles()
 {
-    TileViews::declare({
-        {"disk", "shell/qml/TileDisk.qml", "system? disk?"},
+    TileViews::declare("Quorvelle.Shell", {
+        {"disk", "TileDisk", "system? disk?"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareShellTiles)

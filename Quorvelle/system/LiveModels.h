@@ -41,6 +41,8 @@ class LiveModels : public QObject {
     QML_UNCREATABLE("Made once by the widget context")
     Q_MOC_INCLUDE("system/BluetoothModel.h")
     Q_MOC_INCLUDE("system/HackerNewsModel.h")
+    Q_MOC_INCLUDE("media/MicrophoneModel.h")
+    Q_MOC_INCLUDE("media/NowPlayingModel.h")
     // Load 0…1 of the busiest graphics processor; every 2 s, 40 values.
     Q_PROPERTY(quorvelle::Sampler* gpu READ gpu CONSTANT)
     // PressureReading; every 2 s, 40 values.

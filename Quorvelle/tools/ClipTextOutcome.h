@@ -23,6 +23,7 @@ class ClipTextOutcomes;
 //     Text { text: work.figures.note ?? "" }
 class ClipTextOutcome : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_MOC_INCLUDE("tools/ClipTextOutcomes.h")
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(quorvelle::ClipTextOutcomes* outcomes READ outcomes WRITE setOutcomes NOTIFY outcomesChanged)

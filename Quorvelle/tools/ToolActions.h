@@ -16,6 +16,7 @@ class ToolModels;
 class ToolActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("tools/ToolModels.h")
     Q_PROPERTY(quorvelle::ToolModels* tools READ tools WRITE setTools NOTIFY toolsChanged)
 public:
     explicit ToolActions(QObject* parent = nullptr);

@@ -9,8 +9,8 @@ namespace {
 // The bar's tiles of translation.
 void declareTranslateTiles()
 {
-    TileViews::declare({
-        {"translate", "translate/qml/TileTranslate.qml"},
+    TileViews::declare("Quorvelle.Translate", {
+        {"translate", "TileTranslate"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareTranslateTiles)

@@ -1,5 +1,7 @@
 #include "UpdateWindowController.h"
 
+#include "dock/kit/ModuleView.h"
+
 #include "Updater.h"
 #include "UpdatesLog.h"
 #include "dock/kit/WindowCloseKeys.h"
@@ -36,8 +38,7 @@ void UpdateWindowController::present()
     if (!m_window) {
         if (!m_component) {
             m_component = std::make_unique<QQmlComponent>(&m_engine);
-            m_component->setData("import Quorvelle\nSoftwareUpdateWindow {}\n",
-                                 QUrl(QStringLiteral("qrc:/updates/SoftwareUpdateWindow")));
+            ModuleView { "Quorvelle.Updates", "SoftwareUpdateWindow" }.load(*m_component);
         }
         QObject* made =
             m_component->createWithInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(&m_updater)}});

@@ -9,10 +9,10 @@ namespace {
 // The bar's tiles of keep-awake, the colour picker and the emoji.
 void declareUtilityTiles()
 {
-    TileViews::declare({
-        {"keepAwake", "utilities/qml/TileKeepAwake.qml", "utilities"},
-        {"colorPicker", "utilities/qml/TileColorPicker.qml", "utilities"},
-        {"emoji", "utilities/qml/TileEmoji.qml", "utilities"},
+    TileViews::declare("Quorvelle.Utilities", {
+        {"keepAwake", "TileKeepAwake", "utilities"},
+        {"colorPicker", "TileColorPicker", "utilities"},
+        {"emoji", "TileEmoji", "utilities"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareUtilityTiles)

@@ -18,6 +18,7 @@ class WeatherTileFigures : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_MOC_INCLUDE("weather/WeatherModel.h")
 public:
     using QObject::QObject;
 

@@ -9,12 +9,12 @@ namespace {
 // The bar's tiles of the weather, its hours, sun and wind, and the world clock.
 void declareWeatherTiles()
 {
-    TileViews::declare({
-        {"weather", "weather/qml/TileWeather.qml", "weather", "weather/qml/WeatherSettingsPane.qml", "weather"},
-        {"worldClock", "weather/qml/TileWorldClock.qml", "worldClock", "weather/qml/WorldClockSettingsPane.qml", "worldClock"},
-        {"hourly", "weather/qml/TileHourly.qml", "weather"},
-        {"sun", "weather/qml/TileSun.qml", "weather"},
-        {"wind", "weather/qml/TileWind.qml", "weather"},
+    TileViews::declare("Quorvelle.Weather", {
+        {"weather", "TileWeather", "weather", "WeatherSettingsPane", "weather"},
+        {"worldClock", "TileWorldClock", "worldClock", "WorldClockSettingsPane", "worldClock"},
+        {"hourly", "TileHourly", "weather"},
+        {"sun", "TileSun", "weather"},
+        {"wind", "TileWind", "weather"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareWeatherTiles)

@@ -14,10 +14,7 @@
 #include <QtGui/QScreen>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick/QQuickWindow>
-
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
 using testing_support::DriverCommands;

@@ -30,7 +30,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QApplication>
@@ -40,8 +39,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
 using testing_support::DriverCommands;

@@ -18,12 +18,9 @@
 
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QApplication>
-
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
 using testing_support::DriverCommands;

@@ -1,30 +1,34 @@
 #!/usr/bin/env python3
-"""Checks that the application's rooms include only what their layer may use.
+"""Checks the order of the application's rooms where the build itself does not hold it.
 
     layers.py <layers file> <application folder> [<core library folder>]
 
 The layers file names the rooms (the application's top folders, and a folder inside one that is
-a room of its own, named by its path: "dock/kit") from the top down, one layer a line. A source (.h, .cpp) may include headers of its own room and of rooms on lower lines; rooms
-on one line are siblings and include none of each other. The files at the application's top (the
-program's entry) sit above every room; the core library sits below every room and includes nothing
-of the application.
+a room of its own, named by its path: "dock/kit") from the top down, one layer a line. Each room is
+a library and a QML module of its own (cmake/Rooms.cmake), declared in its folder's CMakeLists.txt
+with the rooms it uses ("quorvelle_room(DEPENDS dock platform)"). The build holds the rest: CMake
+refuses a use of a room that is not on a lower line, the compiler finds only the headers of the
+rooms a library links, the linker refuses a symbol of a room it does not link, and the QML type
+loader finds only the types of the modules a file imports. This check reads what the build follows
+without asking:
 
-Each include is found as the compiler finds it, then judged by the file it reaches: a quoted name
-beside the includer first, then from the include roots, which are the application's folder and the
-folder that holds only the core library (so its headers are named "PellandrineCore/..."). Every
-spelling is normalised first ("./", "..", quoted or <angled>), so an include that climbs out of its
-root, names the application's own folder, or is a bare name that only another folder holds fails
-too. A QML file may use only what its own room or a lower one declares: the types it names, bare
-or through a qualified import of the module ("import Quorvelle as Q", "Q.ClipCard"), the folders
-it imports and the files it names in strings (a Loader's source, Qt.createComponent, a qrc: path).
-A QML file declares the type of its own name, a header each class it registers with QML_ELEMENT,
-QML_NAMED_ELEMENT or QML_SINGLETON. A room's tile declarations (TileViews::declare) may name only
-views and widget models of its own room or lower ones; a model is named by its property of the
-widget context (a class derived from TileContext), and belongs to the room of the model's class.
+- the link graph: every room in the layers file, each with its quorvelle_room, each use on a lower
+  line;
+- paths that leave a room: an include spelled with "..", which the compiler follows beside the
+  includer or through any include root, and a symbolic link in either tree, which takes a room's
+  folder, its include root or its module into another room;
+- each QML and JavaScript file's imports: the module of its own room and those of the rooms it
+  uses, never "Quorvelle" (every room's module, the tests' alone), and a folder only by a path
+  inside its room;
+- files named in strings: a QML or JavaScript file loads by path only files of its own room and
+  joins no path at run time ("../" + name, name + ".qml"); the C++ writes no QML text and names no
+  module's file by its qrc: path;
+- the modules the C++ names: a view made from a module (ModuleView) and a room's tile declarations
+  (TileViews::declare) name the module of their own room or of one it uses, and a declaration's
+  models of the widget context belong to such a room too;
+- a view that reads a model of the widget context ("context.weather") of a room its room does not use.
 
-A line "allow <file> -> <header>: <reason>" lets one file include one header across that order.
-Each fault is printed as "<file>:<line>: ..." and the check fails; so does a room missing from the
-layers file, since a new folder would otherwise be checked by nobody.
+Each fault is printed as "<file>:<line>: ..." and the check fails.
 """
 
 import os
@@ -33,39 +37,41 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = (".h", ".cpp")
+SCRIPT_SUFFIXES = (".qml", ".js", ".mjs")
 CORE = "PellandrineCore"
-# A C++ class made a QML type: the last class named before the macro, or the name the macro gives.
-CLASS = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?[:{]')
-QML_TYPE_MACRO = re.compile(r'\bQML_(?:NAMED_ELEMENT\s*\(\s*(\w+)\s*\)|ELEMENT\b|SINGLETON\b)')
-# What a QML file names: comments and texts are blanked (their lines kept) before looking.
+# What a QML or JavaScript file names: comments and texts are blanked (their lines kept) first.
 QML_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|`(?:\\.|[^`\\])*`',
                        re.DOTALL)
-# A capitalised name not reached through a dot: a type, a singleton, an attached object or an enum.
-QML_NAME = re.compile(r'(?<![\w.])([A-Z]\w*)\b')
-# An import of the module or of a folder under a qualifier: "import Quorvelle as Q".
-QML_QUALIFIED_IMPORT = re.compile(r'^\s*import\s+(?:Quorvelle(?:\s+[\d.]+)?|"[^"]*")\s+as\s+([A-Z]\w*)', re.M)
+# "import Quorvelle.Dock.Kit", "import Quorvelle 1.0 as Q", ".import Quorvelle.Clipboard as C".
+MODULE_IMPORT = re.compile(r'^\s*\.?import\s+(Quorvelle(?:\.\w+)*)\b', re.M)
+# A string joined with a path or a QML file's name: "../" + name, name + ".qml", `${folder}/X.qml`.
+PATHLIKE = r'(?:\.qml|\.js|\.\./|qrc:|:/Quorvelle)'
+JOINED_PATH = re.compile(r'("[^"\n]*' + PATHLIKE + r'[^"\n]*"|\'[^\'\n]*' + PATHLIKE + r'[^\'\n]*\')\s*\+'
+                         r'|\+\s*("[^"\n]*' + PATHLIKE + r'[^"\n]*"|\'[^\'\n]*' + PATHLIKE + r'[^\'\n]*\')'
+                         r'|`[^`]*\$\{[^`]*' + PATHLIKE + r'[^`]*`')
+# A model of the widget context read by its property: "host.context.weather", "context.clipboard".
+CONTEXT_READ = re.compile(r'\bcontext\s*\.\s*(\w+)')
 # A widget context's model: Q_PROPERTY(quorvelle::WeatherModel* weather READ ...).
 CONTEXT_PROPERTY = re.compile(r'Q_PROPERTY\(\s*(?:\w+::)*(\w+)\s*\*\s*(\w+)\b')
 CONTEXT_CLASS = re.compile(r'\bclass\s+\w+\s*(?:final\s*)?:\s*public\s+(?:\w+::)*TileContext\b')
-TILE_DECLARATIONS = re.compile(r'TileViews::declare\s*\(\s*\{')
+CLASS = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?[:{]')
 C_STRING = re.compile(r'"((?:\\.|[^"\\\n])*)"')
 C_NAMED_STRING = re.compile(r'\b(?:constexpr\s+)?(?:const\s+)?char\s*(?:const\s*)?\*\s*(?:const\s+)?(\w+)\s*=\s*"([^"]*)"')
+C_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.DOTALL)
+MODULE_VIEW = re.compile(r'\bModuleView\s*[({]\s*"([^"]*)"')
+TILE_DECLARATIONS = re.compile(r'TileViews::declare\s*\(\s*"([^"]*)"\s*,\s*\{')
+ROOM_CALL = re.compile(r'\bquorvelle_room\s*\(([^)]*)\)', re.DOTALL)
+ROOM_KEYWORDS = {"NAME", "DEPENDS", "LOG_CATEGORY", "SYSTEM", "SOURCES"}
 
 
 def read_layers(path):
-    """The rank of each room (0 at the top), each room's line, and the allowed crossings."""
-    rank, line_of, allowed = {}, {}, set()
+    """The rank of each room (0 at the top) and each room's line."""
+    rank, line_of = {}, {}
     layer = 0
     with open(path, encoding="utf-8") as layers:
         for number, text in enumerate(layers, 1):
             text = text.split("#", 1)[0].strip()
             if not text:
-                continue
-            if text.startswith("allow "):
-                match = re.fullmatch(r"allow\s+(\S+)\s*->\s*(\S+)\s*:\s*(.+)", text)
-                if not match:
-                    raise SystemExit(f"{path}:{number}: write 'allow <file> -> <header>: <reason>'")
-                allowed.add((match.group(1), match.group(2)))
                 continue
             for room in text.split():
                 if room in rank:
@@ -73,127 +79,7 @@ def read_layers(path):
                 rank[room] = layer
                 line_of[room] = number
             layer += 1
-    return rank, line_of, allowed
-
-
-def sources(root):
-    for folder, folders, files in os.walk(root):
-        folders.sort()
-        for name in sorted(files):
-            path = os.path.join(folder, name)
-            yield os.path.relpath(path, root).replace(os.sep, "/")
-
-
-def folders_of(files):
-    """Every folder that holds a file, as "a/b" (the top as "")."""
-    found = set()
-    for relative in files:
-        parts = relative.split("/")[:-1]
-        for end in range(len(parts) + 1):
-            found.add("/".join(parts[:end]))
-    return found
-
-
-def line_at(text, offset):
-    return text.count("\n", 0, offset) + 1
-
-
-class Tree:
-    """The application's files by their path from its folder ("dock/Bar.h"), the core library's by
-    theirs from the folder above it ("PellandrineCore/store/Json.h"), and how the compiler finds
-    each include."""
-
-    def __init__(self, app_root, core_root):
-        self.app_root = os.path.abspath(app_root)
-        self.app_files = set(sources(self.app_root))
-        self.app_folders = folders_of(self.app_files)
-        self.core_root = os.path.abspath(core_root) if core_root else None
-        self.core_files = {f"{CORE}/{f}" for f in sources(self.core_root)} if self.core_root else set()
-        # The core library's root holds nothing but the library: a path that climbs out of it lands
-        # in the folder the library sits in.
-        self.core_parent = os.path.dirname(self.core_root) if self.core_root else None
-
-    def key(self, path):
-        """What a real path is to the check: ("app", "dock/Bar.h"), ("core", "PellandrineCore/..."),
-        or None for a file of neither tree."""
-        if path == self.app_root or path.startswith(self.app_root + "/"):
-            relative = os.path.relpath(path, self.app_root).replace(os.sep, "/")
-            if relative in self.app_files:
-                return ("app", relative)
-        if self.core_root and path.startswith(self.core_root + "/"):
-            relative = CORE + "/" + os.path.relpath(path, self.core_root).replace(os.sep, "/")
-            if relative in self.core_files:
-                return ("core", relative)
-        return None
-
-    def shown(self, tree, relative):
-        if tree == "core":
-            return os.path.join(self.core_parent, relative)
-        return os.path.join(self.app_root, relative)
-
-    def resolve(self, tree, includer, name, quoted):
-        """The file an include reaches and whether its spelling climbs out of the root it was found
-        from: (key, climbs), or (None, False) for a header of neither tree."""
-        bases = []
-        includer_path = os.path.join(self.app_root if tree == "app" else self.core_parent, includer)
-        own_root = self.app_root if tree == "app" else self.core_root
-        # Only a quoted name is looked for beside the includer first; an angled one starts at the
-        # include path.
-        if quoted:
-            bases.append((os.path.dirname(includer_path), own_root))
-        # The core library's own targets do not see the application's folder, but its headers are
-        # also compiled in the application's files, which do.
-        bases.append((self.app_root, self.app_root))
-        if self.core_root and name.split("/", 1)[0] == CORE:
-            bases.append((self.core_parent, self.core_root))
-        for base, root in bases:
-            path = os.path.normpath(os.path.join(base, name))
-            found = self.key(path)
-            if found:
-                return found, not (path.startswith(root + "/"))
-        return None, False
-
-
-def qml_types(tree):
-    """Each QML type of the application and the file that declares it: a QML file declares the type
-    of its own name, a header each class it makes a QML type."""
-    declared = {}
-    for relative in sorted(tree.app_files):
-        if relative.endswith(".qml"):
-            declared.setdefault(os.path.basename(relative)[:-4], relative)
-        elif relative.endswith(".h"):
-            text = read(tree.shown("app", relative))
-            for macro in QML_TYPE_MACRO.finditer(text):
-                classes = CLASS.findall(text, 0, macro.start())
-                name = macro.group(1) or (classes[-1] if classes else None)
-                if name:
-                    declared.setdefault(name, relative)
-    return declared
-
-
-def class_headers(tree):
-    """The header that declares each class of the application."""
-    found = {}
-    for relative in sorted(tree.app_files):
-        if relative.endswith(".h"):
-            for name in CLASS.findall(read(tree.shown("app", relative))):
-                found.setdefault(name, relative)
-    return found
-
-
-def context_models(tree, classes):
-    """Each model of the widget context by its property's name, with the header of its class."""
-    models = {}
-    for relative in sorted(tree.app_files):
-        if not relative.endswith(".h"):
-            continue
-        text = read(tree.shown("app", relative))
-        if not CONTEXT_CLASS.search(text):
-            continue
-        for type_name, name in CONTEXT_PROPERTY.findall(text):
-            if type_name in classes:
-                models[name] = classes[type_name]
-    return models
+    return rank, line_of
 
 
 def read(path):
@@ -201,101 +87,70 @@ def read(path):
         return file.read()
 
 
-def qml_uses(text):
-    """The QML type names a file uses, with their line numbers: bare, or through a qualifier of the
-    module's import."""
-    blank = QML_NOISE.sub(lambda noise: re.sub(r"[^\n]", " ", noise.group(0)), text)
-    qualifiers = QML_QUALIFIED_IMPORT.findall(text)
-    qualified = re.compile(r'(?<![\w.])(?:' + "|".join(qualifiers) + r')\s*\.\s*([A-Z]\w*)') if qualifiers else None
-    for number, line in enumerate(blank.split("\n"), 1):
-        if line.lstrip().startswith(("import ", "pragma ")):
-            continue
-        for name in QML_NAME.findall(line):
-            yield number, name
-        if qualified:
-            for name in qualified.findall(line):
-                yield number, name
+def line_at(text, offset):
+    return text.count("\n", 0, offset) + 1
 
 
-def qml_strings(text):
-    """The texts of a QML file's string literals outside comments, with their line numbers and
-    whether the line is an import."""
-    for noise in QML_NOISE.finditer(text):
-        literal = noise.group(0)
-        if literal[0] not in "\"'":
-            continue
-        number = line_at(text, noise.start())
-        line_start = text.rfind("\n", 0, noise.start()) + 1
-        is_import = text[line_start:noise.start()].lstrip().startswith("import ")
-        yield number, literal[1:-1], is_import
+def blanked(text, noise):
+    """The text with its comments (and, for QML, its strings) blanked, its lines kept."""
+    return noise.sub(lambda found: re.sub(r"[^\n]", " ", found.group(0)), text)
 
 
-def qml_path(tree, relative, value):
-    """The application's file or folder a QML string names, relative to the QML file or as a qrc:
-    path of the module; None when it names neither."""
-    if value.startswith("qrc:"):
-        inside = value[len("qrc:"):].lstrip("/")
-        if not inside.startswith("Quorvelle/"):
-            return None
-        path = os.path.normpath(inside[len("Quorvelle/"):])
-    elif "/" in value or value.endswith(".qml"):
-        if re.match(r"^[a-z][\w+.-]*:", value) or value.startswith("/"):
-            return None  # another scheme (image://, file:) or a path outside the module
-        path = os.path.normpath(os.path.join(os.path.dirname(relative), value))
-    else:
+def walk(root):
+    """Every file and symbolic link under `root`, by its path from it; links are not followed."""
+    files, links = [], []
+    for folder, folders, names in os.walk(root):
+        folders.sort()
+        for name in sorted(folders + names):
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, root).replace(os.sep, "/")
+            if os.path.islink(path):
+                links.append(relative)
+            elif name in names:
+                files.append(relative)
+    return files, links
+
+
+def module_name(room, name=None):
+    """A room's module: Quorvelle.<NAME>, by default its path's parts capitalised."""
+    return "Quorvelle." + (name or ".".join(part[:1].upper() + part[1:] for part in room.split("/")))
+
+
+def room_declaration(text):
+    """A room's quorvelle_room call in its CMakeLists.txt: (line, name, uses), or None."""
+    call = ROOM_CALL.search(blanked(text, re.compile(r"#[^\n]*")))
+    if not call:
         return None
-    path = path.replace(os.sep, "/")
-    if path.startswith(".."):
-        return None
-    if path in tree.app_files:
-        return path
-    if path in tree.app_folders and path not in ("", "."):
-        return path + "/"
-    return None
-
-
-def tile_declarations(text):
-    """The fields of each tile declaration in a room's TileViews::declare calls, with their line:
-    (line, kind, view, models, settings, settingsModels); a field named by a constant of the file
-    is read from it."""
-    constants = dict(C_NAMED_STRING.findall(text))
-    for call in TILE_DECLARATIONS.finditer(text):
-        depth, start, at = 1, None, call.end()
-        while at < len(text) and depth > 0:
-            c = text[at]
-            if c == '"':
-                at = C_STRING.match(text, at).end()
-                continue
-            if c == "{":
-                depth += 1
-                if depth == 2:
-                    start = at + 1
-            elif c == "}":
-                if depth == 2 and start is not None:
-                    fields = []
-                    for field in re.findall(r'"(?:\\.|[^"\\])*"|\w+', text[start:at]):
-                        fields.append(field[1:-1] if field.startswith('"') else constants.get(field, ""))
-                    yield (line_at(text, start), *(fields + [""] * 5)[:5])
-                depth -= 1
-            at += 1
+    words = call.group(1).split()
+    fields, key = {}, None
+    for word in words:
+        if word in ROOM_KEYWORDS:
+            key = word
+            fields.setdefault(key, [])
+        elif key:
+            fields[key].append(word)
+    name = fields.get("NAME", [None])[0]
+    return line_at(text, call.start()), name, fields.get("DEPENDS", [])
 
 
 def main(argv):
     if len(argv) not in (3, 4):
         raise SystemExit(__doc__)
-    layers_path, app_root = argv[1], argv[2]
-    tree = Tree(app_root, argv[3] if len(argv) == 4 else None)
-    rank, line_of, allowed = read_layers(layers_path)
-    headers_by_name = {}
-    for relative in sorted(tree.app_files):
-        if relative.endswith(".h"):
-            headers_by_name.setdefault(os.path.basename(relative), []).append(relative)
-    types = qml_types(tree)
-    models = context_models(tree, class_headers(tree))
+    layers_path, app_root = argv[1], os.path.abspath(argv[2])
+    core_root = os.path.abspath(argv[3]) if len(argv) == 4 else None
+    rank, line_of = read_layers(layers_path)
+    app_files, app_links = walk(app_root)
+    core_files, core_links = walk(core_root) if core_root else ([], [])
+    app_set = set(app_files)
+    app_folders = {"/".join(f.split("/")[:end]) for f in app_files for end in range(1, f.count("/") + 1)}
     problems = []
 
-    # A room the layers file names by a path ("dock/kit") is a room of its own inside its top
-    # folder; the longest such path holding a file is the file's room.
+    def shown(relative, where="app"):
+        return os.path.join(core_root if where == "core" else app_root, relative)
+
+    def fault(relative, number, text, where="app"):
+        problems.append(f"{shown(relative, where)}:{number}: {text}")
+
     nested = sorted((room for room in rank if "/" in room), key=len, reverse=True)
 
     def room_of(relative):
@@ -307,102 +162,198 @@ def main(argv):
         parts = relative.split("/")
         return parts[0] if len(parts) > 1 else None
 
-    for room in sorted({room_of(f) for f in tree.app_files if room_of(f)}):
-        has_code = any(room_of(f) == room and f.endswith(SOURCE_SUFFIXES + (".qml",)) for f in tree.app_files)
-        if has_code and room not in rank:
+    # The link graph: each room's declaration in its folder.
+    rooms = sorted({room_of(f) for f in app_files if room_of(f)})
+    uses, module_of_room = {}, {}
+    for room in rooms:
+        has_code = any(room_of(f) == room and f.endswith(SOURCE_SUFFIXES + SCRIPT_SUFFIXES) for f in app_files)
+        if not has_code:
+            continue
+        if room not in rank:
             problems.append(f"{layers_path}: room {room}/ is not in the layers file; add it to the line it belongs to")
+            continue
+        cmake = f"{room}/CMakeLists.txt"
+        declared = room_declaration(read(shown(cmake))) if cmake in app_set else None
+        if not declared:
+            problems.append(f"{shown(cmake)}: room {room}/ declares no library (quorvelle_room), so nothing"
+                            f" holds its order")
+            continue
+        number, name, used = declared
+        uses[room] = set(used)
+        module_of_room[room] = module_name(room, name)
+        for other in used:
+            if other not in rank:
+                fault(cmake, number, f"uses {other}, which is no room of {layers_path}")
+            elif rank[other] <= rank[room]:
+                why = f"{other}/ is above {room}/" if rank[other] < rank[room] else f"{other}/ and {room}/ are siblings"
+                fault(cmake, number, f"uses {other}, but {why} ({layers_path}:{line_of[other]})")
+    room_of_module = {module: room for room, module in module_of_room.items()}
 
-    def fault(includer, number, text, where="app"):
-        problems.append(f"{tree.shown(where, includer)}:{number}: {text}")
+    def reaches(own, other):
+        """Whether a room may reach another's module or models: its own, or one it declares."""
+        return other == own or other in uses.get(own, set())
 
-    def check(includer, number, header, what="includes"):
-        """An application file reaching an application file."""
-        own = room_of(includer)
-        target = room_of(header)
-        if own is None:
-            return  # the program's entry sits above every room
-        if own not in rank or target == own or (includer, header) in allowed:
-            return
-        if target is None:
-            fault(includer, number, f"{what} {header}, but the files at the top are the program's entry,"
-                                    f" above every room")
-            return
-        if target not in rank:
-            return
-        if rank[target] < rank[own]:
-            why = f"{target}/ is above {own}/"
-        elif rank[target] == rank[own]:
-            why = f"{target}/ and {own}/ are siblings"
-        else:
-            return
-        fault(includer, number, f"{what} {header}, but {why} ({layers_path}:{line_of[target]})")
+    def why_not(own, other):
+        if other in rank and own in rank and rank[other] < rank[own]:
+            return f"{other}/ is above {own}/ ({layers_path}:{line_of[other]})"
+        if other in rank and own in rank and rank[other] == rank[own]:
+            return f"{other}/ and {own}/ are siblings ({layers_path}:{line_of[other]})"
+        return f"{own}/ does not use {other}/ ({own}/CMakeLists.txt)"
 
-    def check_include(where, relative, number, name, quoted):
-        spelled = f'"{name}"' if quoted else f"<{name}>"
-        if os.path.normpath(name).split("/", 1)[0] == os.path.basename(tree.app_root):
-            fault(relative, number, f"includes {spelled} by the application's folder, which is no include"
-                                    f" root; name it from its room", where)
-            return
-        found, climbs = tree.resolve(where, relative, name, quoted)
-        if found is None:
-            elsewhere = headers_by_name.get(name, []) if "/" not in name else []
+    # Symbolic links take an include root or a module into another folder.
+    for link in app_links:
+        fault(link, 1, "is a symbolic link; a room holds its own files, which only its library builds")
+    for link in core_links:
+        fault(link, 1, "is a symbolic link; the core library holds its own files", "core")
+
+    # Includes spelled with "..": the compiler follows them from the includer's folder and through
+    # every include root (each a link to a room's folder), so they may land in any room.
+    headers_by_name = {}
+    for relative in app_files:
+        if relative.endswith(".h"):
+            headers_by_name.setdefault(os.path.basename(relative), []).append(relative)
+
+    def check_climb(where, relative, number, name):
+        # A bare name beside no includer is found only through the room's own folder, which the
+        # module puts on its include path: named from its room, the header says where it is.
+        if where == "app" and "/" not in name and not os.path.exists(os.path.join(os.path.dirname(shown(relative)), name)):
+            elsewhere = headers_by_name.get(name, [])
             if elsewhere:
                 fault(relative, number, f"includes {name} by a bare name that only another folder holds;"
-                                        f" name it from its room: {elsewhere[0]}", where)
+                                        f" name it from its room: {elsewhere[0]}")
             return
-        target_tree, header = found
-        if climbs:
-            fault(relative, number, f"includes {spelled}, which climbs out of its include root to {header};"
-                                    f" name it from its room", where)
+        if ".." not in name.replace("\\", "/").split("/"):
             return
-        if where == "core" and target_tree == "app":
-            fault(relative, number, f"includes {header}, but {CORE}/ is below every room of the application",
-                  where)
-        elif where == "app" and target_tree == "app":
-            check(relative, number, header)
+        own = room_of(relative) if where == "app" else CORE
+        base = os.path.dirname(shown(relative, where))
+        candidates = [os.path.normpath(os.path.join(base, name))]
+        first = name.split("/", 1)[0]
+        if where == "core" or first == CORE:
+            candidates.append(os.path.normpath(os.path.join(os.path.dirname(core_root or app_root), name)))
+        candidates.append(os.path.normpath(os.path.join(app_root, name)))
+        for path in candidates:
+            if path.startswith(app_root + "/") and os.path.relpath(path, app_root) in app_set:
+                target = room_of(os.path.relpath(path, app_root))
+                if where == "core":
+                    fault(relative, number, f"includes {name}, which climbs to the application's"
+                                            f" {os.path.relpath(path, app_root)}", where)
+                elif target is None:
+                    fault(relative, number, f"includes {name}, which climbs to the program's entry", where)
+                elif target != own and (target not in rank or own not in rank or rank[target] <= rank[own]):
+                    fault(relative, number, f"includes {name}, which climbs to {os.path.relpath(path, app_root)},"
+                                            f" but {why_not(own, target)}", where)
+                return
+            if core_root and path.startswith(os.path.dirname(core_root) + "/") and not path.startswith(core_root + "/") \
+                    and not path.startswith(app_root + "/") and os.path.exists(path):
+                fault(relative, number, f"includes {name}, which climbs out of the trees", where)
+                return
 
-    def read_includes(where, relative):
-        for number, line in enumerate(read(tree.shown(where, relative)).split("\n"), 1):
-            match = INCLUDE.match(line)
-            if match:
-                quoted = match.group(1) is not None
-                check_include(where, relative, number, match.group(1) if quoted else match.group(2), quoted)
+    for where, files in (("core", core_files), ("app", app_files)):
+        for relative in files:
+            if not relative.endswith(SOURCE_SUFFIXES):
+                continue
+            for number, line in enumerate(read(shown(relative, where)).split("\n"), 1):
+                match = INCLUDE.match(line)
+                if match:
+                    check_climb(where, relative, number, match.group(1) or match.group(2))
 
-    for relative in sorted(tree.core_files):
-        if relative.endswith(SOURCE_SUFFIXES):
-            read_includes("core", relative)
+    # The widget context's models, by property name, with the room of the model's class.
+    classes = {}
+    for relative in app_files:
+        if relative.endswith(".h"):
+            for name in CLASS.findall(read(shown(relative))):
+                classes.setdefault(name, relative)
+    models = {}
+    for relative in app_files:
+        if relative.endswith(".h"):
+            text = read(shown(relative))
+            if CONTEXT_CLASS.search(text):
+                for type_name, name in CONTEXT_PROPERTY.findall(text):
+                    if type_name in classes:
+                        models[name] = room_of(classes[type_name])
 
-    for relative in sorted(tree.app_files):
-        if relative.endswith(SOURCE_SUFFIXES):
-            read_includes("app", relative)
-            if relative.endswith("Tiles.cpp"):
-                for number, kind, *named in tile_declarations(read(tree.shown("app", relative))):
-                    view, view_models, settings, settings_models = named
-                    for file in (view, settings):
-                        if file:
-                            check(relative, number, file, f"declares {kind}'s view")
-                    for name in (view_models + " " + settings_models).split():
-                        header = models.get(name.rstrip("?"))
-                        if header:
-                            check(relative, number, header, f"declares {kind}'s model {name.rstrip('?')} of")
+    def check_module(relative, number, module, what):
+        own = room_of(relative)
+        if own is None:
+            return  # the program's entry sits above every room
+        if module == "Quorvelle":
+            fault(relative, number, f"{what} Quorvelle, every room's module at once, which only the tests use;"
+                                    f" name the module of each room it uses")
+            return
+        target = room_of_module.get(module)
+        if target is None:
+            fault(relative, number, f"{what} {module}, which is no room's module")
+        elif not reaches(own, target):
+            fault(relative, number, f"{what} {module}, but {why_not(own, target)}")
+
+    def check_model(relative, number, name, what):
+        own = room_of(relative)
+        target = models.get(name.rstrip("?"))
+        if own is not None and target is not None and not reaches(own, target):
+            fault(relative, number, f"{what} {name.rstrip('?')} of {target}/, but {why_not(own, target)}")
+
+    # The C++: modules named, tile declarations, QML text and module files in strings.
+    for relative in app_files:
+        if not relative.endswith(SOURCE_SUFFIXES):
             continue
-        if not relative.endswith(".qml"):
+        text = blanked(read(shown(relative)), C_COMMENT)
+        for found in MODULE_VIEW.finditer(text):
+            check_module(relative, line_at(text, found.start()), found.group(1), "makes a view of")
+        constants = dict(C_NAMED_STRING.findall(text))
+        for call in TILE_DECLARATIONS.finditer(text):
+            number = line_at(text, call.start())
+            check_module(relative, number, call.group(1), "declares tiles of")
+            end = text.find("});", call.end())
+            for entry in re.finditer(r"\{([^{}]*)\}", text[call.end():end if end >= 0 else len(text)]):
+                fields = [f[1:-1] if f.startswith('"') else constants.get(f, "")
+                          for f in re.findall(r'"(?:\\.|[^"\\])*"|\w+', entry.group(1))]
+                fields += [""] * 5
+                line = line_at(text, call.end() + entry.start())
+                for name in (fields[2] + " " + fields[4]).split():
+                    check_model(relative, line, name, f"declares {fields[0]}'s model")
+        for found in C_STRING.finditer(text):
+            value = found.group(1)
+            number = line_at(text, found.start())
+            if re.search(r"\bimport\s+Quorvelle\b", value):
+                fault(relative, number, "writes QML that imports a module; make the view from its module"
+                                        " and type (ModuleView)")
+            elif value.startswith(("qrc:/Quorvelle/", ":/Quorvelle/")) and relative != "dock/kit/ModuleView.cpp":
+                fault(relative, number, f"names {value} by its path; make the view from its module and type"
+                                        f" (ModuleView)")
+
+    # QML and JavaScript: imports, paths in strings, paths joined at run time, context models.
+    for relative in app_files:
+        if not relative.endswith(SCRIPT_SUFFIXES):
             continue
-        text = read(tree.shown("app", relative))
-        for number, value, is_import in qml_strings(text):
-            path = qml_path(tree, relative, value)
-            if path:
-                check(relative, number, path, "includes" if is_import else "loads")
-        # One module holds every QML file, so a use by name reaches any room: each use is checked
-        # against the room of the file that declares the type.
-        for number, name in qml_uses(text):
-            if name in types:
-                check(relative, number, types[name], f"uses {name} of")
+        raw = read(shown(relative))
+        text = blanked(raw, QML_NOISE)
+        for found in MODULE_IMPORT.finditer(raw):
+            check_module(relative, line_at(raw, found.start()), found.group(1), "imports")
+        for found in JOINED_PATH.finditer(blanked(raw, re.compile(r'//[^\n]*|/\*.*?\*/', re.DOTALL))):
+            fault(relative, line_at(raw, found.start()), "joins a path at run time; name the type through its"
+                                                         " module's import, or the view through its room's"
+                                                         " declaration")
+        for found in QML_NOISE.finditer(raw):
+            literal = found.group(0)
+            if literal[0] not in "\"'":
+                continue
+            value = literal[1:-1]
+            number = line_at(raw, found.start())
+            if value.startswith(("qrc:", ":/")):
+                fault(relative, number, f"names {value} by its path; import the module of the room that holds it")
+            elif not re.match(r"^[a-z][\w+.-]*:", value) and not value.startswith("/") \
+                    and ("/" in value or value.endswith((".qml", ".js"))):
+                path = os.path.normpath(os.path.join(os.path.dirname(relative), value)).replace(os.sep, "/")
+                if (path in app_set or path in app_folders) and room_of(path + "/x") != room_of(relative):
+                    fault(relative, number, f"names {value}, a file of {room_of(path + '/x') or 'the top'}/ by its"
+                                            f" path; import the module of the room that holds it")
+        for found in CONTEXT_READ.finditer(text):
+            check_model(relative, line_at(text, found.start()), found.group(1), "reads the widget context's model")
 
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) break the order of the rooms in {layers_path}")
+        print(f"{len(problems)} use(s) break the order of the rooms in {layers_path}")
         return 1
     return 0
 

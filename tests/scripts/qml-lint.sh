@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# usage: qml-lint.sh <qmllint> <build folder of the QML module> <source folder of the module>
+# usage: qml-lint.sh <qmllint> <build folder of the QML modules> <source folder of the application>
 #                    <Qt's QML import folder>
-# Runs Qt's QML linter on every QML file of the module, with the module's import path and resources;
+# Runs Qt's QML linter on every QML file of the rooms' modules, with the modules' import path;
 # a warning in a category it judges soundly here fails the test. Qt 6.4's linter does not judge this
 # module soundly in the others, so those stay off. The import category, which names a type that is
 # not there (a misspelt type passes the build and fails only when the view is shown), and the
@@ -20,20 +20,25 @@ imports=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The module as the linter should see it: the source files in the module's layout, beside its
-# qmldir and type descriptions. Its C++ types derive from QtQuick's, which the generated qmldir does
-# not name.
-mkdir "$work/Quorvelle"
-sed -e '/^typeinfo /a depends QtQuick' -e '/^prefer /d' "$module/qmldir" >"$work/Quorvelle/qmldir"
-ln -s "$module"/*.qmltypes "$work/Quorvelle/"
+# Each module as the linter should see it: its qmldir and type descriptions, with the source files
+# of its room's qml/ folder at their place (the room's path is the module's, in lower case:
+# Quorvelle.Dock.Kit is dock/kit). The resources the qmldir prefers are not there for the linter.
+while IFS= read -r qmldir; do
+  folder=$(dirname "$qmldir")
+  place=${folder#"$module"/}
+  mkdir -p "$work/$place"
+  sed -e '/^prefer /d' "$qmldir" >"$work/$place/qmldir"
+  for types in "$folder"/*.qmltypes; do
+    [ -e "$types" ] && ln -s "$types" "$work/$place/"
+  done
+  room=$(echo "${place#Quorvelle}" | sed 's|^/||' | tr '[:upper:]' '[:lower:]')
+  if [ -n "$room" ] && [ -d "$sources/$room/qml" ]; then
+    ln -s "$sources/$room/qml" "$work/$place/qml"
+  fi
+done < <(find "$module/Quorvelle" -name qmldir | sort)
 cd "$sources"
 files=()
 while IFS= read -r file; do files+=("$file"); done < <(find . -path './*/qml/*.qml' -printf '%P\n' | sort)
-# Each qml/ folder linked at its place, a nested room's (dock/kit/qml) too.
-for folder in $(printf '%s\n' "${files[@]}" | sed 's|/qml/[^/]*$||' | sort -u); do
-  mkdir -p "$work/Quorvelle/$folder"
-  ln -s "$sources/$folder/qml" "$work/Quorvelle/$folder/qml"
-done
 judged=(alias deprecated import inheritance-cycle property required signal type unqualified with)
 unjudged=(compiler controls-sanity deferred-property-id multiline-strings multiple-attached-objects plugin
           unused-imports)

@@ -1,11 +1,8 @@
 #include "TempHome.h"
 #include "TestArea.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 int main(int argc, char** argv)
 {

@@ -8,6 +8,8 @@
 #include "dock/OnScreenOnly.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
 #include <QtCore/QMutex>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
@@ -74,6 +76,9 @@ struct ViewHarness::Private {
     FakeFloatingWindows floatingWindows;
     FakeScreenLayout screens;
     std::unique_ptr<quorvelle::BarPopover> popover;
+    // The module and type of the last popover's view, which it names while it lives.
+    QByteArray popoverModule;
+    QByteArray popoverView;
     // The window the last render laid its item out in: the harness's own or a popover's.
     QQuickWindow* shown = nullptr;
 };
@@ -84,6 +89,33 @@ QQuickItem* popoverContent(quorvelle::DockPopoverController& popover)
 {
     auto* host = qobject_cast<quorvelle::OnScreenOnly*>(popover.panel().content());
     return host ? host->contentItem() : nullptr;
+}
+
+// The module among the application's resources whose qmldir declares the view `type`, as the
+// program names it when it makes the view; empty for none.
+QByteArray moduleOf(const QString& type)
+{
+    QDirIterator modules(QStringLiteral(":/Quorvelle"), {QStringLiteral("qmldir")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (modules.hasNext()) {
+        QFile qmldir(modules.next());
+        if (!qmldir.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray module;
+        bool declares = false;
+        for (const QByteArray& line : qmldir.readAll().split('\n')) {
+            QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() == 2 && words.at(0) == "module")
+                module = words.at(1);
+            if (!words.isEmpty() && words.at(0) == "singleton")
+                words.removeFirst();
+            if (words.size() == 3 && words.at(0) == type.toUtf8() && words.at(2).endsWith(".qml"))
+                declares = true;
+        }
+        if (declares)
+            return module;
+    }
+    return {};
 }
 
 } // namespace
@@ -184,9 +216,12 @@ QQuickItem* ViewHarness::loadPopover(const QString& view, const QVariantMap& pro
         d->shown = nullptr;
     d->popover.reset();
     d->screens.areas = {{popoverScreen(), popoverScreen()}};
+    d->popoverModule = moduleOf(view);
+    d->popoverView = view.toUtf8();
     d->popover = std::make_unique<quorvelle::BarPopover>(
-        quorvelle::BarPopover::Services{d->engine, d->floatingWindows, scheduler, d->screens}, view, properties,
-        size, QStringLiteral("Quorvelle %1").arg(view));
+        quorvelle::BarPopover::Services{d->engine, d->floatingWindows, scheduler, d->screens},
+        quorvelle::ModuleView{d->popoverModule.constData(), d->popoverView.constData()}, properties, size,
+        QStringLiteral("Quorvelle %1").arg(view));
     if (onVisibilityChange)
         d->popover->controller().onVisibilityChange = std::move(onVisibilityChange);
     QQuickItem* item = showPopover();

@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFormatCheckTest, testing::Values(
         { 3, 5 } }),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
-// Every view of the module, read from the program's own resources: what the program loads.
+// Every view of the rooms' modules, read from the program's own resources: what the program loads.
 TEST(TextFormatCheck, EveryViewShowsBoundTextAsPlainText)
 {
     QStringList files;
@@ -417,7 +417,7 @@ TEST(TextFormatCheck, EveryViewShowsBoundTextAsPlainText)
         for (const Finding& finding : scanQmlTextFormats(QString::fromUtf8(file.readAll())))
             findings.append(QStringLiteral("%1:%2: %3").arg(shown).arg(finding.line).arg(finding.message));
     }
-    ASSERT_TRUE(files.contains(QStringLiteral("Quorvelle/dock/qml/ToastView.qml"))) << "the module's views were not found";
+    ASSERT_TRUE(files.contains(QStringLiteral("Quorvelle/Dock/qml/ToastView.qml"))) << "the modules' views were not found";
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }
 

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // The body shared by the Claude usage and Codex limits tiles: a header, then either a large figure
 // with its note on the same baseline above a meter, or a message (with a dim line below it). Its

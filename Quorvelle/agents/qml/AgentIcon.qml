@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The icon of an agent's application as the desktop has it; where it has none (Claude Code has no
 // desktop entry on Linux, the others may not be installed), a symbol of our own per agent kind in

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Agents
 
 // One session: its tool's icon, the title over the tool, project and detail, and on the right its
 // status and how long ago it was last active. Idle sessions are dimmed; a click anywhere counts.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // One agent session in the bar: its application's icon framed and dotted in the status colour,
 // over the project's name (or the tool's when it has none). A click brings the application to the

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // The agents in the bar: a tile for each of the first four sessions that are not idle, in the
 // model's order (needing input first), then the summary tile. In a row along the bottom edge, in a

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Agents
 
 // The sessions in two equal columns, or the empty state. Rows cascade in (each a little after the
 // one before, the eleventh and later together) when the panel's content appears, and vanish

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // The agents popover's content: a dark 620 x 320 panel with the counts, a close button and every
 // session of the agents model. It grows from the bottom centre as it opens; Escape closes it.

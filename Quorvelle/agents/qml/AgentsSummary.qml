@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Agents
 
 // One line of counts: how many sessions need the user (only when any do), are working and are done.
 Row {

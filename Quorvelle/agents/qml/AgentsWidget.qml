@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // The agents' summary in the bar: a symbol that pulses while any agent works, and the counts of
 // sessions needing input (only when there are any), working and finished. A click opens the

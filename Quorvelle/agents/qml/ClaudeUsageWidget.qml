@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // Claude's plan limits when the status-line hook delivers them, else the tokens of the running
 // 5-hour block from the local logs, else today's tokens. Read-only; redrawn every 30 seconds, when

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Agents
 
 // Codex's 5-hour and weekly rate-limit percentages from its session logs. Read-only; redrawn every
 // 30 seconds, when a window's reset may have come, and whenever the usage model publishes.

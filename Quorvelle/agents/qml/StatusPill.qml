@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Agents
 
 // A session's status as a small capsule in the status colour: a dot (a spinner while working) and
 // the word.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Agents
 
 // The coding agents' sessions; a click opens their panel. WidgetView loads it as the room declares it.
 AgentsGroup {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Agents
 
 // Claude Code's usage. WidgetView loads it as the room declares it.
 ClaudeUsageWidget {

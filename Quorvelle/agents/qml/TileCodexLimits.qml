@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Agents
 
 // Codex's limits. WidgetView loads it as the room declares it.
 CodexLimitsWidget {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Assistant
 
 // One answer's bubble: the text, selectable, and a button that copies it. The check mark stays on
 // an answer once it was copied.

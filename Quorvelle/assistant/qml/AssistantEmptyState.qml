@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Assistant
 
 // What the conversation area shows before the first question: a greeting and the suggestions as
 // full-width rows.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Assistant
 
 // The suggestions as a strip of chips above the field, scrolling sideways when they do not fit.
 // Only chips wholly in sight show: one the edge would cut waits, faded out, until the strip is

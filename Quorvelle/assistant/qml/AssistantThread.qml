@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Assistant
 
 // The conversation: each question at the trailing side, its answer (or the thinking dots while it
 // has none) at the leading side, the newest kept in view. Bubbles are made only near the visible part.

@@ -2,7 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Buddy
+import Quorvelle.Assistant
 
 // The Ask Buddy card: a header, a notice while the language model cannot be used, the conversation
 // (or the empty state), and the suggestion chips with the question field. Everything it shows is

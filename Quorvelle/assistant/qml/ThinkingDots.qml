@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // Three dots pulsing left to right in an answer's bubble while Buddy works on it.
 Rectangle {

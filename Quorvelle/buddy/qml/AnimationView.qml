@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Buddy
 
 // Puts Buddy's AnimationPlayer on screen: his scene, filling this item. The scene reads the
 // player's clock and inputs only, so it moves exactly as fast as it plays. The weather symbol and

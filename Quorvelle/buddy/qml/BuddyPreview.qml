@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Buddy
 
 // Buddy as the gallery shows it: a character of its own, bound to nothing, in its resting state,
 // playing only while the gallery is live. Never touches the bar's Buddy.

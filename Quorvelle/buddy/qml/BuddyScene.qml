@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // Buddy, drawn on a 58-point square from the character's inputs: "status" picks the face and what
 // floats around it (0 idle, 1 working, 2 needs input, 3 done, 4 thinking, 5 sleeping, 6 error,

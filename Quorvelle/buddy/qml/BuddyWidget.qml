@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Buddy
 
 // Buddy's tile on the bar: the character at 58 points in a 64-point tile, the smiling symbol without its
 // animation, or the unbound preview in the gallery. Hovering it counts as the user's attention

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Buddy
 
 // Buddy; a click opens its inbox of notes. WidgetView loads it as the room declares it.
 BuddyWidget {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Calendar
 
 // The first two of today's remaining events, each with its calendar colour, title, a join button
 // when it has a meeting link, and its start ("All day" for all-day events). A click on the tile

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Calendar
 
 // A small round blue button that opens a meeting's join link with the browser (web links only).
 // Its click is its own: inside a tile that opens something else on a click, this one wins.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Calendar
 
 // The bar's next-event tile: the next timed event of the calendar with when it is, its title and
 // calendar colour, and a join button when it has a meeting link. Without calendar access it offers

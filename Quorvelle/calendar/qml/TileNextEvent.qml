@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Calendar
 
 // The next event, from the context's calendar. WidgetView loads it as the room declares it.
 NextEventWidget {

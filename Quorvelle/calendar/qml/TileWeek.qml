@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Calendar
 
 // The week keeps its own day. WidgetView loads it as the room declares it.
 WeekWidget {

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Calendar
 
 // The month's name and the seven days of the current week from the user's first weekday, today
 // highlighted. Redrawn every minute, so the highlight moves on within a minute of midnight.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The shelf's menu that removes groups of clips at once, undoably. Pinned clips and clips in a
 // collection always stay.

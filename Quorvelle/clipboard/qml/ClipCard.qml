@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Clipboard
 
 // One clip in the shelf's strip, 170 x 178: a preview by kind over a footer with the source
 // application and the age, the marks of the current clip, a pin and its hot key, a delete button

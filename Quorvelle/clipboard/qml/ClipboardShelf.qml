@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Clipboard
 
 // The shelf's list: the filter and collection chips, then the strip of clip cards with their day
 // labels (or the empty state), and the notice floating at the bottom: while deleted clips can still

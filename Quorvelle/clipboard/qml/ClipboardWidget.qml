@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clipboard
 
 // The clipboard history at a glance: how many clips it holds and either that count again or the
 // newest clip's text. A click opens the clipboard shelf, or hides it when it is showing.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The shelf's peek line: how many clips there are, and the icons of the applications the newest
 // ones came from.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The shelf's capsule search field. `text` follows its owner (emptied from elsewhere, it empties);
 // every keystroke is reported through `edited`.

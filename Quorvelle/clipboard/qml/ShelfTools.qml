@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Clipboard
 
 // The tools of the shelf's header: a snippet typed by hand, a colour picked from the screen, the
 // desktop's screenshot tool, and the clear menu. A clip a tool makes is reported through `made`.

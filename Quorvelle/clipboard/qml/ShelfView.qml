@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clipboard
 
 // The clipboard shelf: a black notch hanging from the top edge of the screen, hidden, peeking (a
 // one-line summary) or open (the header and the list). Its size, corners, shadow and contents

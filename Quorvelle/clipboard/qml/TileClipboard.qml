@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Clipboard
 
 // The clipboard history; a click opens the shelf. WidgetView loads it as the room declares it.
 ClipboardWidget {

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // An analog clock face: twelve ticks (the four quarters long and dark), hour and minute hands
 // that move on a little every second, an orange second hand and centre dot.

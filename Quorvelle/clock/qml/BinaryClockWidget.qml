@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // The time as six columns of binary dots, one per digit (hours, minutes, seconds), with the time in
 // small figures below. Redrawn every second.

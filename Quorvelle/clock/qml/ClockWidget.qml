@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The digital clock: the weekday in capitals, the time of day in the locale's hour cycle, and the
 // month and day, all of one tick of a 1-second timeline.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // Days, or hours and minutes, to the user's chosen date, or since it; without a date, to the next
 // New Year. Redrawn every minute and whenever the title or date changes.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The date: the short weekday in red capitals over the day of the month.
 BarTile {

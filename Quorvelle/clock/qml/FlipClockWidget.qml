@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // Hours and minutes on four flip cards, in the locale's 12- or 24-hour cycle without a day period.
 // Redrawn every second; a card turns only when its own digit changes.

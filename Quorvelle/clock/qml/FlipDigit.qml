@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One flip card. When its digit changes the old top flap falls away (ease-in, 0.18 s), uncovering
 // the new top half, and then the new bottom flap swings down over the old bottom half (a spring);

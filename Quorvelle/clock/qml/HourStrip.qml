@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // 24 hour slots in a row: teal where the hour is shared, faint otherwise, the current hour
 // outlined in white.

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // The hours of today, in the first city's day, that are working time (9:00 to 17:00) in two or
 // three cities. Redrawn every minute and whenever the stored cities change.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
+import Quorvelle.Clock
 
 // The moon of a phase: the faint unlit disc, the lit part in a pale gradient, and a thin rim.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
+import Quorvelle.Clock
 
 // The lit part of the moon's disc for a phase fraction: down the limb and back up the terminator,
 // on the right while waxing and on the left while waning. It does not animate between fractions.

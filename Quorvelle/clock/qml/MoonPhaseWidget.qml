@@ -1,6 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // Tonight's moon: its lit shape, the phase's name, how much of it is lit and the next full moon.
 // Redrawn every ten minutes.

@@ -1,5 +1,8 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // How much of today or of this year has gone: the day as a ring with "Day 75%", the year as its
 // number, "50% done" and a meter. Redrawn every second.

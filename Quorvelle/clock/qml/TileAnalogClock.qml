@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Clock
 
 // The analog clock keeps its own time. WidgetView loads it as the room declares it.
 AnalogClockWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Clock
 
 // The date keeps its own day. WidgetView loads it as the room declares it.
 DateWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Clock
 
 // The day's progress. WidgetView loads it as the room declares it.
 PeriodProgressWidget {

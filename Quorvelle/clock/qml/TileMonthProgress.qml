@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Clock
 
 // The month's progress keeps its own day. WidgetView loads it as the room declares it.
 MonthProgressWidget {

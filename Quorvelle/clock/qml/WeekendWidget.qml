@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
 
 // How long until the weekend (Friday 17:00) with the working week's progress, or that it is the
 // weekend. Redrawn every minute.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Controls
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // Questions about the picked item: its name with "Show", its size and age, a field whose Return
 // or send button asks the model, and the answer under a badge that says who wrote it. The

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The screen's one main action ("Scan", "Move 1.2 GB to Trash"): white on the accent blue in a
 // capsule 46 high, at least 268 wide (a 220 title frame and 24 on each side).

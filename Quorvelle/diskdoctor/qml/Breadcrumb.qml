@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The drill-down path as crumbs from the scanned root to the folder shown; a crumb goes back to
 // its level and clears the picked item. The last crumb sits in a light capsule.

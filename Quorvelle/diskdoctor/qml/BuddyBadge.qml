@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // Buddy in small places, and where its animation cannot play: a symbol in the accent blue on a
 // faint disc with a faint rim, `size` across.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A round three-way check box. `checkState` (an Item's `state` names its states already) is a
 // Qt.CheckState: Qt.Checked (ticked), Qt.Unchecked or

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The line between the details screen's header and columns: the panels' separator with white at
 // 6 % over it. Horizontal by default; `vertical` stands it up between two columns.

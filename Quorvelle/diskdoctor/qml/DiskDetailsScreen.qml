@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The details of a finished scan: a header to go back, name the source and scan again, and three
 // columns: what to clean (360 wide), the chart of the folder shown, and its largest items (300).

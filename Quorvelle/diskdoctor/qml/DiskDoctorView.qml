@@ -1,6 +1,7 @@
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The Disk Doctor window's content: the simple screen, or the details screen while the user asked
 // for it and results are shown (asking alone never shows it in another phase); the two cross-fade.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // What the last move did, in place of the result list until Done: Buddy pleased or sorry, the
 // size that moved (or that nothing did), how many items stayed, Open Trash and Done. Shown while

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Controls
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The done screen's card of result groups: per group its symbol, title, a "?" that explains the
 // group's findings in a popover, its size, and a check box over its items that may move, or

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Controls
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The confirmation before anything goes to the Trash, modal over the window while the model's
 // `isReviewing` is set: how much moves, whether the user's own files are among it, the selected

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The simple screen: one centred column, at most 520 wide, that leads through a scan. Start:
 // Buddy, one sentence, the last failure in orange and "Scan" with its sources. Scanning: Buddy, the

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The details screen's left column, where the user decides what to clean: Buddy's card with what
 // can be freed and the scan's summary, a note on folders that could not be read, one card per

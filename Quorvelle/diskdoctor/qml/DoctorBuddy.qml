@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Buddy
+import Quorvelle.DiskDoctor
 
 // Disk Doctor's own Buddy: a character of its own in each place of the window, never the bar's,
 // showing `status` through the animation's "status" input (0 idle, 1 working, 3 done, 6 error). A

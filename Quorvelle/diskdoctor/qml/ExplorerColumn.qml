@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The middle column of the details screen: the breadcrumb, the chart of the folder shown and a
 // line on how to use it. Holds nothing of its own; the path and the hovered item are the model's.

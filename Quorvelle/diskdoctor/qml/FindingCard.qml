@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic as Controls
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // One finding of the scan: its rule in the risk's colour, its size and risk, a check box over all
 // of its items, the analyzer's reason or the written explanation, and, opened, its first items.

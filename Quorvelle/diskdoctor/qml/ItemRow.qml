@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // One item of an open finding card: its check box when the finding's items may go to the Trash,
 // its title and age, its size, and "Show in Files". The tick is the model's selection, so every

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The right column of the details screen: the largest items of the folder shown, at most 60, each
 // with its share of the folder, tinted like its arc on the chart's inner ring.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // One of the largest items of the folder shown: its symbol, name and size, and a bar of its share
 // of the folder. Hovering it emphasises its arc in the chart; a click opens a folder or picks it.

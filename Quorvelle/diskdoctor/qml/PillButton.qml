@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // Disk Doctor's common button: an optional symbol and a title in a capsule 32 high. Primary is
 // white on the accent blue, secondary the primary text colour on white at 10 %. Only the capsule

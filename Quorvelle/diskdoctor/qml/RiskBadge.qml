@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // How careful to be with a finding: "Safe" in green, "Review" in yellow, "Careful" in orange, on a
 // capsule of the same colour at 14 %. `risk` is the rule's risk by name.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The running scan: a faint circle with an accent arc over its first 0.28 spinning once every
 // 1.4 s, and in the middle the bytes found so far, rolling up as they grow, over "found" (or

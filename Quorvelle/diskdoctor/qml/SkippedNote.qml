@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // Says how many folders the scan could not read. What a scan may read here is the folders' own
 // permissions, with no access to grant in the settings, so the note only states the count.

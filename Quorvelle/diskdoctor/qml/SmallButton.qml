@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A small capsule with a symbol and a title, 20 high, on white at 8 %; its content takes the
 // host's colour.

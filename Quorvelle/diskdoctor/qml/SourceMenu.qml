@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The header's menu for another scan: the home folder, a folder the user chooses, or one of the
 // mounted volumes (listed afresh each time the menu opens).

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.DiskDoctor
 
 // The size chart with its centre label: the emphasised item's (or the folder's) name, size and
 // file count in the hole.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A title alone, in the secondary colour, without background: "Open", "Show details".
 ButtonBase {

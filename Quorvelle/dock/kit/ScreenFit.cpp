@@ -1,5 +1,7 @@
 #include "ScreenFit.h"
 
+#include "ModuleView.h"
+
 #include <PellandrineCore/dock/ScreenGeometry.h>
 
 #include <QtCore/QUrl>
@@ -16,7 +18,7 @@ namespace quorvelle {
 QQuickItem* ScreenFit::host(QQmlEngine& engine, QQuickWindow& window, QQuickItem& view, QSize leastSize)
 {
     QQmlComponent component(&engine);
-    component.setData("import Quorvelle\nWindowScroller {}\n", QUrl(QStringLiteral("qrc:/kit/ScreenFit")));
+    ModuleView { "Quorvelle.Dock.Kit", "WindowScroller" }.load(component);
     QObject* made = component.createWithInitialProperties(
         QVariantMap { { QStringLiteral("leastSize"), QSizeF(leastSize) } });
     auto* scroller = qobject_cast<QQuickItem*>(made);

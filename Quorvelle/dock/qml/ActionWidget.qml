@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The bar's one-button tile: a tinted symbol over a short caption; a click runs `action`.
 //     ActionWidget { symbol: "camera.viewfinder"; title: "Shot"; tint: SystemColors.indigo; action: () => shoot() }

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
 
 // What the bar asks of a tile: the root of every view a room declares for a kind (TileViews), which
 // WidgetView loads and calls through these names alone. A tile that does something else overrides

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The widget gallery: every kind of the catalogue as a live preview, grouped by category, narrowed
 // by a search over titles, categories and descriptions. A click adds a kind to the bar or takes it

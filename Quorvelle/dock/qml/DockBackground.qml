@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
 
 // The bar's rounded translucent background. `extra` lengthens it (or shortens it, when negative)
 // equally at both ends along the bar without moving the entries; in edit mode a brighter border

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvelle
 
 // The frame of a bar tile: its content centred in a dark rounded card 56 points high. Without a
 // fixed width the card is the content's width plus 12 points each side; with one it is exactly that

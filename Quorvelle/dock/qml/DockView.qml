@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The bar: the active profile's widget tiles in a row along the bottom edge or a column beside a
 // side edge, on a rounded translucent background, scaled down (not below 60 %) when it would be

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // One widget kind in the gallery: its live preview with its title. A click adds the kind to the
 // active profile or takes it off; dragging it onto the bar drops it at a chosen place.

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // A drop-down choice in the panels' dark look: a button showing the chosen entry, and a list of
 // all entries that opens in a window of its own below it (moved up where the screen ends), so it is

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The red minus at an entry's corner in edit mode; a click removes the entry. A screen reader
 // hears which tile it removes: every badge of the bar would otherwise be one more "Remove".

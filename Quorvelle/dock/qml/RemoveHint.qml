@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // "Remove" with a bin, above the bar while a release would take the dragged entry off it.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // A value tile: a header, the value (with its unit beside it, on the same baseline, when there is
 // one) and a dim caption, in a tile `tileWidth` points wide. A value with a unit is the tile's

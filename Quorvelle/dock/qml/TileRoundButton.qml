@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The round action button at the right end of a tile (to-do, shortcuts, folder): a bold white
 // symbol on a tinted disc 30 points across. It pops whenever `trigger` changes. Its click is its

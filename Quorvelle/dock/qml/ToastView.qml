@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The toast's content: a dark capsule with a symbol, a title and an optional second line, at the top
 // centre of the 420 x 90 panel. It drops in from 14 points higher at 85 % size while the presentation

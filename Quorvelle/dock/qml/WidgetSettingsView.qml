@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The widget settings popover: a dark card with the chosen kind's symbol, title and close button,
 // and below them the kind's settings pane. The card is as tall as the kind's size says; with no
@@ -19,8 +20,7 @@ Item {
     readonly property Item pane: paneLoader.item
 
     // Each feature room declares its kinds' settings panes (TileViews), with the context's models
-    // each takes; a context without one the pane needs (a test's) has no pane. Declared files are
-    // named from the application's folder, two above this one.
+    // each takes; a context without one the pane needs (a test's) has no pane.
     readonly property var paneModels: TileViews.settingsModelsOf(settingsState.widget, context)
     readonly property string paneView: DockWidgetCatalogue.contains(settingsState.widget) && paneModels !== undefined
                                        ? TileViews.settingsOf(settingsState.widget) : ""
@@ -29,7 +29,7 @@ Item {
     Component.onCompleted: loadPane()
 
     function loadPane() {
-        const source = paneView === "" ? "" : Qt.resolvedUrl("../../" + paneView);
+        const source = paneView;
         if (String(paneLoader.source) === String(source))
             return;
         if (source === "")

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The tile of one widget kind: picks the kind's view and hands it its models and actions from the
 // widget context. For the kinds that open settings on tap, a click anywhere on a bar tile opens the
@@ -53,8 +54,8 @@ Item {
     Component.onCompleted: loadTile()
 
     function loadTile() {
-        // Declared files are named from the application's folder, two above this one.
-        const source = tileName === "" ? "" : Qt.resolvedUrl("../../" + tileName);
+        // The file of the view its room declared, as the room's module holds it.
+        const source = tileName;
         if (String(loader.source) === String(source))
             return;
         if (source === "")

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The daily alarm's settings: its time and when it rings next (redrawn every 30 seconds), the
 // switch, the time and the snooze length. Every control writes the alarm at once.

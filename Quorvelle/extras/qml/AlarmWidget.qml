@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The face of the daily alarm. Quiet, it shows the alarm time, a status line (off, snoozed, or the
 // time until the ring) and a bell that switches the alarm on and off; ringing, it pulses and offers

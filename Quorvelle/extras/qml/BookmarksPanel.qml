@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Calendar
+import Quorvelle.Extras
 
 // The bookmarks widget's settings: an address field (six sites at most), a warning when the last
 // address was refused, and one row per site with its icon and host; a click on a row opens the

@@ -1,5 +1,8 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Calendar
+import Quorvelle.Extras
 
 // The bookmarks tile: one site icon per bookmark, up to six, each opening its address in the
 // browser; with none, an invitation to add some. A click beside the icons opens the tile's

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The breathing tile: a click starts one minute of box breathing (four rounds of in, hold, out,
 // hold, four seconds each) and a second click stops it early. A ring fills over the minute and a

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The round check before a habit or a task: an empty circle, or the filled check in the list's
 // tint once done. When one symbol takes the other's place it pops in with the panels' spring.

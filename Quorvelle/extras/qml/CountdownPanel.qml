@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
+import Quorvelle.Extras
 
 // The countdown's settings: a preview of what the tile shows, redrawn every minute, the event's
 // title and its date. Every edit is written at once to the keys the tile reads.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The extras' settings pane of WidgetSettingsView, which loads it as the room declares it.
 ExtraSettingsView {

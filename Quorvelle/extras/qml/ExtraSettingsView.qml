@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The settings of an extra widget, for one kind: its panel, handed the setting or the model of the
 // extras it edits. Reading a model the extras make at first use (the second city's weather) makes

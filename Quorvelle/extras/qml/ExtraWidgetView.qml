@@ -1,5 +1,11 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Calendar
+import Quorvelle.Clock
+import Quorvelle.Focus
+import Quorvelle.Weather
+import Quorvelle.Extras
 
 // The tiles of the extra widgets ("weekNumber" to "bookmarks"), for one kind: each is handed its
 // models and settings from the widget context and its extras, and the actions that reach them.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The eye-break tile: every 20 minutes, 20 seconds looking 20 feet away. While it waits it shows
 // the time to the next break on a teal ring and today's count; during a break the whole tile is a

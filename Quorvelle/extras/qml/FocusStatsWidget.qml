@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The focus sessions of each day of this week as small bars, with the week's total: today's bar
 // full orange, other days with sessions half orange, days without a faint stub. The days follow the

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
+import Quorvelle.Extras
 
 // The folder widget's settings: the watched folder ("~" for the home folder, its head cut when
 // long) with "Choose…", how many items it holds once the folder probe has looked, and "Open", which

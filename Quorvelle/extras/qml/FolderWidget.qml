@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The folder tile: the watched folder's name and how many visible items it holds, with a round
 // button that opens it in the file manager; or the folder check's message ("Choose a folder",

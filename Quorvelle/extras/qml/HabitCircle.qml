@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One habit of the habits tile: its mark on a circle, green with a check badge once done today. A
 // click marks it done or takes the mark back.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Extras
 
 // The habits widget's settings: a field that adds a habit (five at most) and one row per habit with
 // its last seven days, its current and best streaks, a check for today and a delete button. Every

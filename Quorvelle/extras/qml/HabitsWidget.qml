@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The habits tile: one circle per habit, marked for today with a click; the header shows the best
 // current streak. Without habits it invites the user to set them up, and a click anywhere on it

@@ -1,7 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Clock
+import Quorvelle.Extras
 
 // The meeting planner's settings: a picker for each of three cities and, below them, the day's
 // hours of every city with the ones they share at work. A choice writes the city list at once.

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The meeting planner's day: for each city a row of 24 hour cells (the first city's hours of
 // today), full teal where every city is at work, faint teal where only this one is, ringed at the

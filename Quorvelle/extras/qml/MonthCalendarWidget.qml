@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // Today's date beside a grid of this month, today on a red capsule and days with calendar events
 // dotted; the weekend columns are dimmed wherever the locale's week begins. The events are asked for

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The mood tile: a one-click check-in a day. Until today's check-in it asks with five faces; then
 // it shows the last seven days, today last. Its menu takes today's check-in back.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The reminders tile: the open tasks due today or overdue, how many, the first and when it is due.
 // Without calendars it asks to look for them, and with none found it says where calendars are

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The second city's settings: its weather and local time, and a city search whose results, clicked,
 // become the second city. The search text lives as long as the panel; every change of it asks the

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Clipboard
+import Quorvelle.Extras
 
 // The shortcuts widget's settings: a search over the user's shortcuts as the shortcuts probe lists
 // them, a click choosing the one the tile runs, "Open Shortcuts" showing the shortcuts folder in

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The shortcuts tile: the chosen shortcut's name and a round play button that runs it. While the
 // run lasts the button shows an hourglass, the tile says "Running…" and further clicks start

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Extras
 
 // The square icon of one site: its own icon from the cache on a white rounded tile once the cache
 // has it, else the host's first letter on a tile of the host's colour. While shown it asks the

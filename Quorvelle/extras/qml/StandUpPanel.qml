@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Extras
 
 // The stand-up reminder's settings: today's count and the next reminder, the "I stood up" button,
 // the interval and the switch. Every control works on the reminder at once; nothing is kept here.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The stand-up tile: the whole minutes to the next stand-up ("Now" in orange once it is due, "Off"
 // while the reminder is off), today's count, and a round button to press after standing up, which

@@ -1,6 +1,8 @@
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The tally tile: minus, the count and plus, for counting anything by hand. The count is the one
 // under "tallyCount", shared by every tally tile; minus stops at 0. The menu resets it.

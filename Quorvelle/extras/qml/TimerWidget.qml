@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The quick-timer tile: four presets start a countdown of 1, 5, 10 or 15 minutes; while it runs,
 // the time left and a ring that empties towards the end, a click on which cancels it. At the end

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Extras
 
 // The to-do widget's settings: the "New task" field, which has the keyboard as soon as the panel
 // shows, the tasks with their checks and delete buttons, the number still open and "Clear Done".

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Extras
 
 // The to-do tile: how many tasks are open, the first in large type and the next in small, and a
 // round button that checks the first one off. A click elsewhere on the tile opens its settings.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Focus
 
 // The focus timer's settings: its live status with start, reset and skip, and the lengths of the
 // cycle. Every control reads and writes the timer, which saves each change.

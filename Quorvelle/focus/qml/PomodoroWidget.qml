@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Focus
 
 // The focus timer's tile: the phase and the time left, redrawn every second, and a round control
 // that starts or pauses the timer. Orange in focus, green in a break. A press on the control is the

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The water splash, drawn on a 96-point square: while the "splash" one-shot plays, a ring widens
 // from the centre and drops leap up and out and fall away. Nothing is drawn at rest.

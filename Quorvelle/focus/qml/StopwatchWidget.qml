@@ -1,6 +1,8 @@
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Focus
 
 // The stopwatch's tile: the elapsed time, ten times a second while it runs and once a minute while
 // it is stopped (the stopped reading does not change), a start and stop button, and "Reset" in the

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Focus
 
 // The focus timer. WidgetView loads it as the room declares it.
 PomodoroWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Focus
 
 // The water tracker. WidgetView loads it as the room declares it.
 WaterWidget {

@@ -1,7 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Focus
 
 // The water settings: today's glasses with a button that adds one, when the next reminder is due,
 // the reminder interval, the daily goal and the reminder switch. Every control reads and writes the

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Focus
 
 // The water tracker's settings pane of WidgetSettingsView, which loads it as the room declares it.
 WaterSettings {

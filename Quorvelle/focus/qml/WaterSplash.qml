@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Focus
 
 // A splash of water played once each time `trigger` changes; nothing at rest, and nothing at all
 // without the splash's animation. It stops its clock 1.2 seconds after the last splash, so a tile

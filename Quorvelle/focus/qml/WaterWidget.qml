@@ -1,6 +1,8 @@
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Focus
 
 // The water tile: the time until the next glass is due ("Drink now" once it is), today's glasses of
 // the goal, and water that is full right after a glass and drains until the next is due. The drop

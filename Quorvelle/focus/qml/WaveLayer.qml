@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
+import Quorvelle.Dock
 
 // Water in a rounded tile: a gradient, cyan at the top and teal at the bottom, below a sine-shaped
 // surface at `level` (1 full, 0 empty) that scrolls sideways without end. The wave's outline is

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The microphone tile: live or muted at a glance, one click to flip it. The whole tile is the
 // button; it is disabled without a device or without a way to mute it.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A round control of the now-playing tile: a 28-point circle of dim white with a symbol. Its tooltip
 // is also what a screen reader calls it.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Media
 
 // The now-playing tile: the player's song with play/pause and next, or a status row saying why
 // there is none. It shows and forwards; the model reads the players and carries out the commands.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A player's icon, 32 × 32: its application's icon, or a pink square with a note when it has none.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The volume tile: the default output's name and level, a mute button, and a level bar that sets
 // the volume where it is clicked (a slider to the keyboard and to a screen reader). It refreshes

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Notices
 
 // Buddy's speech bubble: a dark card with the notice's icon, title, detail, action buttons, the
 // count of notices waiting and a close button, over a small tail pointing down at Buddy's tile.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Notices
 
 // The content of Buddy's speech-bubble popover: the center's bubble notice in the bubble, or
 // nothing before the first one. It decides nothing: the center says what shows and what an

@@ -2,7 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Agents
+import Quorvelle.Notices
 
 // Buddy's notes: a header with the clear and close buttons; the away digest and the recent
 // notices, or an empty state; and a field that hands a question to Ask Buddy. Keeps only the

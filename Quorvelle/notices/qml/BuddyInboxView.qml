@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Notices
 
 // The content of Buddy's inbox popover: the center's notes and digest in the inbox layout, whose
 // buttons and question go back to the center. It decides nothing: the center says what shows and

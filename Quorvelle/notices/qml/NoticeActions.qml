@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A notice's row of action buttons: the first is the prominent one (black on a white capsule),
 // the others quiet (white on white at 10 %). Shared by the speech bubble and the inbox.

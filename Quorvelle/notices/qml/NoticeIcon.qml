@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Agents
 
 // A notice's round symbol: the rule's symbol in its tint on a disc of the tint at 16 %. Shared by
 // the speech bubble (size 30) and the inbox (size 28).

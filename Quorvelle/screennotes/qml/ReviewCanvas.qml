@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.ScreenNotes
 
 // The current capture fitted into the editor with its highlights and numbered pins over it. With
 // the pin tool a click adds a pin and hands its note the keyboard; with the highlight tool a drag

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.ScreenNotes
 
 // The notes of the whole review, a section per capture in page order: the capture's header (a
 // click shows it), then a row per pin with its number, its note as typed and a delete button, or a

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A push button of the Screen Notes toolbar: a symbol and a label on a faint rounded plate, with
 // a help text on hover.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.ScreenNotes
 
 // The content of the Screen Notes window: a toolbar over the current capture (the canvas) on the
 // left, the notes of every capture on the right. The editor's own state is the focused note, which

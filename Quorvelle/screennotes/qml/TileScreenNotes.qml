@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // Screen Notes. WidgetView loads it as the room declares it.
 ActionWidget {

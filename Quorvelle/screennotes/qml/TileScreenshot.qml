@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The screenshot button; in the gallery the tile only shows itself. WidgetView loads it as the room declares it.
 ActionWidget {

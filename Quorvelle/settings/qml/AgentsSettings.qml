@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Agents
+import Quorvelle.Settings
 
 // The Agents pane: whether agent sessions are tracked and notified, and the four tools read, each
 // with how many of its sessions are held now. No control here is ever disabled.

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Settings
 
 // The installed applications to choose one from, searchable by name or id; choosing one adds it
 // to the ignored applications.

@@ -1,6 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Settings
 
 // The Buddy pane: how much Buddy speaks and about what, its quiet hours, the Claude limit with the
 // status line or a token budget, the language model Ask Buddy talks to and the translation service

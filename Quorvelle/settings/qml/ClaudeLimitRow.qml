@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Settings
 
 // Connects Claude Code's status line to Buddy, or disconnects it; shows what the settings file
 // says after each click, and in red why the last click failed.

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Settings
 
 // The Clipboard pane: recording and keeping clips, the applications whose copies are never
 // recorded, the collections, and clearing the history after a confirmation.

@@ -1,5 +1,8 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Updates
+import Quorvelle.Settings
 
 // The General pane: where the bar sits and when it shows, the shelf's hover and hot key, and
 // launch at login. Every control writes at once.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Settings
 
 // The language model Ask Buddy talks to: an OpenAI-compatible chat server on this machine (a
 // llama.cpp server, Ollama) or one reached over https, and the model it should use.

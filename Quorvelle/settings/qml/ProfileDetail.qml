@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Settings
 
 // One profile's name, the displays that make it active and its bar entries, edited in place.
 // Everything goes through the editor, which finds the profile by its id at every use.

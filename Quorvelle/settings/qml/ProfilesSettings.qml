@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Settings
 
 // The Profiles pane: the list of profiles on the left with add and remove under it, the chosen
 // profile's detail on the right.

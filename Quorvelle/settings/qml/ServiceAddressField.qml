@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Settings
 
 // The rows of a service the user runs for us: its address, why typing there is not used when it
 // is not, any rows given as children (the language model's name), and whether the service

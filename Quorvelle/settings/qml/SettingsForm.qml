@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A scrolling column of sections, the grouped form every pane is built of. A form taller than the
 // window shows that it scrolls: its scroll bar stays in view, and its edges fade where more lies

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A borderless symbol button of the settings panes (add, remove, delete): no frame, a faint plate
 // while pressed or hovered.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Updates
+import Quorvelle.Settings
 
 // The five panes under their tab bar. Only the chosen pane is made; the choice is stored, so the
 // window opens where it was left.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Window
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Updates
+import Quorvelle.Settings
 
 // The settings window: an ordinary window of a fixed 620 by 460, holding the tabbed view; on a
 // screen that holds less (a small one, a large scale) as large as it holds, the view scrolling.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.DiskDoctor
+import Quorvelle.System
 
 // The disk; the "to free" figure is the cleaner's: what the last home scan found, less what
 // has moved. The tile joins two sibling rooms' models, the system monitor's and Disk Doctor's, so

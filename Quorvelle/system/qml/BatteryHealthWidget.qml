@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The battery's maximum capacity and charge cycles, with the service verdict in the title.
 Item {

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The battery's charge with a level symbol and a meter, red when low and yellow while charging; on
 // a machine without a battery, the power adapter. Read afresh every minute while shown.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // Whether Bluetooth is on and what is connected; a click opens the Bluetooth settings.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.System
 
 // The processor and network charts: a series tile with the pulse symbol, tinted by its first
 // colour.

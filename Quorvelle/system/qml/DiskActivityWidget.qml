@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // Read and write speed of all disks over the last 40 readings, both on one scale, with the current
 // rates under the chart.

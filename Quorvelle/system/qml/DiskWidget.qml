@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The start-up disk's free space, with a meter of the used share that turns red above 90 %. The
 // header names what Disk Doctor could free, once it has a figure.

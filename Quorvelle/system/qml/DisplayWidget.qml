@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The primary display as the user sees it: its size in points, its scale, refresh rate and pixels.
 Item {

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The newest files of the download folder as icons; a click opens one with the desktop's default
 // application. The list is read again every 10 seconds while the tile is shown. As a gallery sample

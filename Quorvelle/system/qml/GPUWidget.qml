@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The graphics processor's load over its last 40 readings; the gray "Unavailable" tile when the
 // machine reports no load.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // A ring gauge with the value as a whole percentage inside and a title below: the processor and
 // memory tiles. Above 85 % the ring turns red.

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The top story of Hacker News with its points and host; a click opens it, the tile's menu its
 // comments. Before a story is known it says it is loading, or what went wrong at the last fetch.

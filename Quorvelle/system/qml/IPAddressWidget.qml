@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The machine's address on its Wi-Fi or Ethernet network, looked up again every 10 seconds; a
 // click copies it and says so. Without such a network it reads "Offline" and a click does nothing.

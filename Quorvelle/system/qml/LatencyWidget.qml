@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The time a connection to the probe's address takes, over the last 20 checks (a failed one drawn
 // as 0), tinted by how fast the newest was, with the grade, average and jitter under the chart.

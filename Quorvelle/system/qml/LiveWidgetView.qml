@@ -1,5 +1,8 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Calendar
+import Quorvelle.Media
+import Quorvelle.System
 
 // The tile of one of the sixteen live kinds ("thermal" through "quote"): picks the kind's view and
 // hands it the sampler or model of the live models that feeds it, with its actions (refresh,

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // Memory in use over its last 40 readings, tinted by the pressure level, with the level and the
 // swap in use under the chart.

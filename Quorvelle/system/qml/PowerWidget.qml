@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // Whether the computer runs from the mains or its battery, the charge and the time estimate.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One busy process: its application's icon (a gear without one), its load and its name.
 Rectangle {

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The quotation of the day with its author; a click copies it. Redrawn every 60 s, so the
 // quotation changes at the first redraw after local midnight.

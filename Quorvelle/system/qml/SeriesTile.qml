@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The live tiles' chart: a header with a value on the right, a small chart of one or more
 // histories on one scale (the first also filled with a fading area), and an optional caption under

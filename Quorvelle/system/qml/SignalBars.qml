@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
 
 // Four bars of rising height, the first `bars` of them lit in `tint`.
 Row {

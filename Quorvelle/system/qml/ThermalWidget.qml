@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // How warm the machine runs: the level's word, a four-step meter and a line on what it means;
 // the gray "Unavailable" tile when the machine has no thermal zone to judge by.

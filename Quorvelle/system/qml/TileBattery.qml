@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.System
 
 // The battery, from the context's reader. WidgetView loads it as the room declares it.
 BatteryWidget {

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.System
 
 // The processor's load. WidgetView loads it as the room declares it.
 GaugeWidget {

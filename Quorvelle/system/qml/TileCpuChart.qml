@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock.Kit
+import Quorvelle.System
 
 // The processor's load over the last minutes. WidgetView loads it as the room declares it.
 ChartWidget {

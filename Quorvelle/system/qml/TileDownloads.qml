@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.System
 
 // The downloads folder. WidgetView loads it as the room declares it.
 DownloadsWidget {

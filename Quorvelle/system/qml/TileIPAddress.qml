@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.System
 
 // The addresses; a copy is told by the context's toast. WidgetView loads it as the room declares it.
 IPAddressWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.System
 
 // The live kinds, dispatched in one place with their samplers, models and actions. WidgetView loads it as the room declares it.
 LiveWidgetView {

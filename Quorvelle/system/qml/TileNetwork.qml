@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.System
 
 // The network's rates. WidgetView loads it as the room declares it.
 NetworkWidget {

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.System
 
 // The network's rates over the last minutes. WidgetView loads it as the room declares it.
 ChartWidget {

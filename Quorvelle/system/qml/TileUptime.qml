@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.System
 
 // The uptime keeps its own time. WidgetView loads it as the room declares it.
 UptimeWidget {

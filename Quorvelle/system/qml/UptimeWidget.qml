@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // How long the machine has run since its last boot, and when that was. Redrawn every minute.
 BarTile {

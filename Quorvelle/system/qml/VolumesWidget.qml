@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The mounted external drives: the first one's name (a click opens it in Files) and free space, a
 // count in the header, and a button that ejects it.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.System
 
 // The Wi-Fi link: the network, its signal and signal-to-noise ratio, and four signal bars.
 Item {

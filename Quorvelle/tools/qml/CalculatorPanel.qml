@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The calculator's panel: the expression the tile shows, its live result, a keypad of twenty keys
 // and a copy button. Typing and the keys edit the same text; Return copies the result.

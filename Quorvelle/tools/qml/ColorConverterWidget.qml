@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The colour written on the clipboard (hex, rgb() or hsl()) in the chosen notation, with its
 // swatch; a click copies it, the mode button picks the notation.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The currency panel: an amount in one currency, converted into another with the model's reference
 // rates, the state of those rates, and a copy button (the panel's Return). The currencies are the

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // A currency code picker of the currency panel, 80 points wide: the rates' codes (the bound code
 // alone while there are none), with the bound currency's name as its tooltip.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // One unit of the chosen currency in the other, from the latest rates, and where they come from.
 // Every minute while the bar is shown it asks the model for fresh rates; the model decides whether

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The git status panel: the repository folder the git probe watches, with a button to choose it,
 // and the probe's latest result in full (branch, position to the upstream, changed files). Each

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The small button beside a tool tile that steps through the tool's modes: a click chooses the
 // next one, its context menu any of them. It shows and stores nothing itself: the tile stores the

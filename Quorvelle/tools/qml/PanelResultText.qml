@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A converted value in a tool panel: 22 points semibold with figures of even width, on one line,
 // shrinking down to 60 % of that before it is cut, and selectable for copying.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The password panel: the length of the passwords the password tile makes, as chips, and a button
 // that copies a new one. The panel opens with the keyboard on that button, so its Return copies;

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The password generator: the stored length, and a button that copies a new password kept out of
 // the clipboard history. A click elsewhere on the tile opens its settings (the bar does that).

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One listening port: ":port" over the process's name; a click opens http://localhost:port.
 Item {

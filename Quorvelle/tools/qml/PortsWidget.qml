@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The TCP ports programs listen on: how many, and a button for each of the first three that opens
 // it in the browser. Asked again every 5 seconds while the bar is shown.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // A developer probe's value tile (git status, Docker, Homebrew, simulators): the probe's state as
 // the kind writes it, asked again every `interval` seconds while the bar is shown.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The QR code panel: the code of the clip on the clipboard, large enough to scan from the screen,
 // with the text it holds and a button (the panel's Return) that copies the code as an image.

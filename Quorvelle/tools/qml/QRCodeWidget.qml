@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // A small QR code of the clip text; the symbol instead when there is no text, the preview is off
 // or the text is too long for a code. A click opens the tile's settings, where the code is large.

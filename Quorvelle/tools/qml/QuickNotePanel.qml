@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The quick note's panel: the whole note in one editor, every keystroke going straight into the
 // note, which saves itself. The caret is in the editor as soon as the panel shows, after the note's

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One saved snippet in the snippets panel: its first two lines and, under the pointer, a delete
 // button. A click anywhere on the row copies it; its context menu copies or deletes it.

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Tools
 
 // The snippets panel: a field that adds a snippet and the saved snippets, newest first, each
 // copied by a click. Rows slide in and out as in the other panels' lists.

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // Characters, words and lines of the clip text, grouped as the locale writes numbers; a click
 // copies the three counts in plain decimal.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // A text tool's tile (JSON, Base64, hash, case, link): what the tool's current mode makes of the
 // clip text, copied on a click, and the button that steps through the modes. Clip texts and their

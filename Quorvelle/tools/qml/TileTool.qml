@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Tools
 
 // The developer, calculation and text tools, dispatched in one place. WidgetView loads it as the room declares it.
 ToolWidgetView {

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The tools' settings pane of WidgetSettingsView, which loads it as the room declares it. A tool's
 // panel is typed into at once, so the pane takes the keyboard when it is made.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The settings popover's content for the tool kinds with a panel: it picks the kind's panel and
 // wires it to the tool models, the clipboard history and the toast. Every other kind goes to one

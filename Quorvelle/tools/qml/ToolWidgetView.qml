@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The tile of one developer or text tool kind, wired to the tool models, the clipboard text and the
 // copy action; in the gallery (isPreview) the probe tiles show fixed samples and ask for nothing.

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The unit converter's panel: the category as segments, the value with its unit, a swap button,
 // the converted value with its unit and a copy button (the panel's Return). It edits the settings

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Tools
 
 // The Unix time, to the second; a click copies it. A Unix time on the clipboard shows as its date.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Translate
 
 // The pull-down that picks a language: a capsule with the title and a chevron; its entries are the
 // engine's languages by name, loaded afresh each time it opens, after "Detect Language" where allowed.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // Translate; the tile hands over its own bar entry. WidgetView loads it as the room declares it.
 ActionWidget {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Translate
 
 // The translate popover: header, language bar, the input card and the output card. What it shows
 // comes from the panel model; the live translator runs behind it in the model.

@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Updates
 
 // What the updater has to say: an offer with "Install and Relaunch" and "Later", or the outcome
 // of a check with a button that closes the window.

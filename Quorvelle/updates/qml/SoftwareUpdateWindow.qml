@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Quorvelle
+import Quorvelle.Updates
 
 // The small window the updater talks to the user in.
 Window {

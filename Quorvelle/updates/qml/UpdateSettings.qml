@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Updates
 
 // The Updates section of the General pane. The switch starts from the updater's value when the
 // section is made and is written only when the user flips it.

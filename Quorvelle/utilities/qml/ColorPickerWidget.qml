@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The colour-picker tile: an eyedropper in the last picked colour (pink before any); a click lets
 // the user pick a colour on screen, which is copied as its hex text. `pick` is null in the gallery.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The emoji tile: eight emoji, each copied by a click, and "+" for the desktop's character
 // picker, disabled where none is installed. The functions are null in the gallery.

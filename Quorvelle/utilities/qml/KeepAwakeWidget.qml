@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
 
 // The keep-awake tile: a hot cup while the computer is kept awake, a saucer while it may sleep; a
 // click switches. `toggle` is null in the gallery, where the tile only shows itself.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Utilities
 
 // The emoji; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 EmojiWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Utilities
 
 // Keep awake; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 KeepAwakeWidget {

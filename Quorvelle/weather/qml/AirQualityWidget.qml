@@ -1,6 +1,8 @@
 import QtQuick
 import Qt.labs.platform as Platform
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The air at the place: the index on the chosen scale, its level and a band with a marker. The
 // scale is one user default shared by every air quality tile, chosen from the tile's menu.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
 
 // A row of coloured bands sharing `width`, with a white marker laid over it at `position` (0 the
 // left end, 1 the right; none when undefined).

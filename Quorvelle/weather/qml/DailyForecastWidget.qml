@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The week ahead: for each of up to seven days its weekday (in the place's time zone), symbol,
 // high and low.

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // How warm it feels beside how warm it is, with humidity and dew point; orange when it feels
 // warmer by more than a degree.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // What a forecast tile shows before it has a forecast: that one is on its way, or, once a request
 // brought none, why, as the weather tile beside it says it.

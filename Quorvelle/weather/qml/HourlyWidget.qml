@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The next six hours: hour, symbol and temperature, the first labelled "Now", in the place's time.
 BarTile {

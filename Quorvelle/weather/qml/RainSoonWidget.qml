@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // Rain in the next two hours: the outlook's words beside eight quarter-hour bars. Drawn again each
 // minute, so the outlook moves on with the clock between forecasts.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The sun's path over the day as an arc filling the item, with the sun's dot `fraction` of the way
 // (0 at the bottom-left, 0.5 at the top centre, 1 at the bottom-right).

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // Sunrise and sunset under the day's arc, with the sun's dot where it stands now; moved on each
 // minute.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Weather
 
 // The next hours' forecast. WidgetView loads it as the room declares it.
 HourlyWidget {

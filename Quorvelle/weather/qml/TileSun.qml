@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Weather
 
 // Sunrise and sunset. WidgetView loads it as the room declares it.
 SunWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Weather
 
 // The weather, from the context's forecast. WidgetView loads it as the room declares it.
 WeatherWidget {

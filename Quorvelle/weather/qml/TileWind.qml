@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Weather
 
 // The wind. WidgetView loads it as the room declares it.
 WindWidget {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Weather
 
 // The world clock, with the context's cities. WidgetView loads it as the room declares it.
 WorldClockWidget {

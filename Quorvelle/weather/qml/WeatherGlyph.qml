@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Weather
 
 // The still symbol of a weather code (undefined: no weather yet) in its own colours: sun yellow,
 // rain and drizzle cyan-blue, thunder yellow-orange, clouds, fog and snow white. For the small

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The weather icon of a weather code (undefined: no weather yet): the animated weather scene at
 // 15 frames a second, running only while the tiles are live and there is weather to show (before

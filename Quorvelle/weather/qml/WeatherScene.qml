@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The animated weather symbol, drawn on a 36-point square from the player's "kind": 0 clear sky,
 // 1 sun behind a cloud, 2 overcast, 3 rain, 4 snow, 5 thunderstorm, 6 fog. Everything moves with

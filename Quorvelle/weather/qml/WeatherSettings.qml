@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Weather
 
 // The weather settings: the weather at the chosen place with the choice of °C or °F (and, while
 // the service cannot be reached, since when the figures are), and a city search whose results,

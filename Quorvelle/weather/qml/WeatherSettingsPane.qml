@@ -1,5 +1,6 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The weather's settings pane of WidgetSettingsView, which loads it as the room declares it.
 WeatherSettings {

@@ -1,5 +1,7 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The bar's weather tile: the weather icon beside the place's name, the temperature now and
 // today's high and low (or, while the service cannot be reached, that it is offline and since

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The world-clock settings: the two cities of the tile, each picked from the ten built-in cities.
 // A row shows no city while its zone is missing or not among them; a choice is saved at once.

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Time
+import Quorvelle.Dock
+import Quorvelle.Weather
 
 // The bar's world-clock tile: one row per chosen city, its short label and its time of day, all
 // rows drawn from the same one-second tick. A click opens the world-clock settings (the bar's

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
+import Quorvelle.Dock
+import Quorvelle.Calendar
+import Quorvelle.Buddy
+import Quorvelle.Welcome
 
 // The welcome guide: Buddy and a greeting, how to reach the bar and the clipboard shelf, what this
 // desktop allows, and "Get Started". Made anew each time its popover comes on screen, so every

@@ -37,6 +37,8 @@ class DockPopoverControllerTest : public testing::Test {
 protected:
     DockPopoverControllerTest()
     {
+        // The modules are found among the resources, as the application finds them.
+        engine.addImportPath(QStringLiteral("qrc:/"));
         component.setData(kContent, QUrl(QStringLiteral("qrc:/test/PopoverContent.qml")));
         screens.areas = { { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) } };
         popover = std::make_unique<DockPopoverController>(

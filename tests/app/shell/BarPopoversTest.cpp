@@ -27,6 +27,8 @@ class BarPopoversTest : public testing::Test {
 protected:
     BarPopoversTest()
     {
+        // The modules are found among the resources, as the application finds them.
+        engine.addImportPath(QStringLiteral("qrc:/"));
         component.setData("import QtQuick\nimport Quorvelle\nItem { required property Presentation presentation }",
                           QUrl(QStringLiteral("qrc:/test/Popover.qml")));
         screens.areas = {{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)}};

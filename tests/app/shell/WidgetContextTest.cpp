@@ -188,11 +188,11 @@ TEST_F(WidgetContextTest, BarLimitsTellOnlyOfRealChanges)
     EXPECT_DOUBLE_EQ(limits.fitScale(984, limits.maxLength()), 0.6);
 }
 
-// Every room's tile declarations as the application makes them: each view and pane a file of the
-// module, each model a property of this context, no kind twice. A fault fails naming its kind.
+// Every room's tile declarations as the application makes them: each view and pane a type of its
+// room's module, each model a property of this context, no kind twice. A fault fails naming its kind.
 TEST(WidgetContextTileDeclarations, EveryDeclarationHolds)
 {
-    ASSERT_EQ(TileViews().viewOf(QStringLiteral("weather")), QStringLiteral("weather/qml/TileWeather.qml"))
+    ASSERT_EQ(TileViews().viewOf(QStringLiteral("weather")), QStringLiteral("qrc:/Quorvelle/Weather/qml/TileWeather.qml"))
         << "the rooms' declarations were not made";
     const QStringList faults = TileViews::faults(WidgetContext::staticMetaObject);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
@@ -206,37 +206,35 @@ TEST(WidgetContextTileDeclarations, AFaultyDeclarationIsNamed)
         QStringList faults;
     };
     const QList<Case> cases {
-        { "sound",
-            { { "weather", "weather/qml/TileWeather.qml", "weather calendar?", "weather/qml/WeatherSettingsPane.qml",
-                "weather" } },
-            {} },
-        { "a misspelt model", { { "weather", "weather/qml/TileWeather.qml", "wether" } },
+        { "sound", { { "weather", "TileWeather", "weather calendar?", "WeatherSettingsPane", "weather" } }, {} },
+        { "a misspelt model", { { "weather", "TileWeather", "wether" } },
             { "weather: the widget context has no model named wether" } },
-        { "a misspelt model that may be missing", { { "sun", "weather/qml/TileSun.qml", "weather calender?" } },
+        { "a misspelt model that may be missing", { { "sun", "TileSun", "weather calender?" } },
             { "sun: the widget context has no model named calender" } },
-        { "a misspelt pane's model",
-            { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherSettingsPane.qml", "weathers" } },
+        { "a misspelt pane's model", { { "weather", "TileWeather", "", "WeatherSettingsPane", "weathers" } },
             { "weather: the widget context has no model named weathers" } },
-        { "a view that is not there", { { "weather", "weather/qml/TileWether.qml", "weather" } },
-            { "weather: its view weather/qml/TileWether.qml is no file of the module" } },
-        { "a view named from the room", { { "weather", "qml/TileWeather.qml", "weather" } },
-            { "weather: its view qml/TileWeather.qml is no file of the module" } },
-        { "a pane that is not there",
-            { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherPane.qml" } },
-            { "weather: its settings pane weather/qml/WeatherPane.qml is no file of the module" } },
-        { "a pane's models without a pane", { { "weather", "weather/qml/TileWeather.qml", "", "", "weather" } },
+        { "a view that is not there", { { "weather", "TileWether", "weather" } },
+            { "weather: its view TileWether is no view of Quorvelle.Weather" } },
+        { "a view of another room's module", { { "weather", "TileStopwatch", "weather" } },
+            { "weather: its view TileStopwatch is no view of Quorvelle.Weather" } },
+        { "a file named for a type", { { "weather", "qml/TileWeather.qml", "weather" } },
+            { "weather: its view qml/TileWeather.qml is no view of Quorvelle.Weather" } },
+        { "a pane that is not there", { { "weather", "TileWeather", "", "WeatherPane" } },
+            { "weather: its settings pane WeatherPane is no view of Quorvelle.Weather" } },
+        { "a pane's models without a pane", { { "weather", "TileWeather", "", "", "weather" } },
             { "weather: names models for a settings pane it does not have" } },
-        { "a kind the catalogue lacks", { { "uptme", "system/qml/TileUptime.qml" } },
+        { "a kind the catalogue lacks", { { "uptme", "TileSun" } },
             { "uptme: no kind of the widget catalogue; the bar never asks for it" } },
-        { "a kind in another case", { { "Uptime", "system/qml/TileUptime.qml" } },
-            { "Uptime: no kind of the widget catalogue; the bar never asks for it" } },
-        { "a kind declared by two rooms",
-            { { "sun", "weather/qml/TileSun.qml", "weather" }, { "sun", "clock/qml/TileSun.qml", "" } },
+        { "a kind in another case", { { "Sun", "TileSun" } },
+            { "Sun: no kind of the widget catalogue; the bar never asks for it" } },
+        { "a kind declared twice",
+            { { "sun", "TileSun", "weather" }, { "sun", "TileSunn", "" } },
             { "sun: declared twice; the bar keeps whichever room declared it first",
-                "sun: its view clock/qml/TileSun.qml is no file of the module" } },
+              "sun: its view TileSunn is no view of Quorvelle.Weather" } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TileViews::faultsIn(c.declarations, WidgetContext::staticMetaObject), c.faults) << c.what;
+        EXPECT_EQ(TileViews::faultsIn("Quorvelle.Weather", c.declarations, WidgetContext::staticMetaObject), c.faults)
+            << c.what;
 }
 
 // A catalogue kind no room declares is a tile the bar silently never draws.
@@ -248,13 +246,13 @@ TEST(WidgetContextTileDeclarations, ACatalogueKindNoRoomDeclaresIsNamed)
     QList<TileDeclaration> declarations;
     for (const QByteArray& kind : kinds) {
         if (kind != "uptime" && kind != "quote")
-            declarations.append(TileDeclaration { kind.constData(), "system/qml/TileUptime.qml" });
+            declarations.append(TileDeclaration { kind.constData(), "TileUptime" });
     }
     EXPECT_EQ(TileViews::undeclaredIn(declarations),
         (QStringList { "uptime: no room declares its tile; the bar draws nothing for it",
             "quote: no room declares its tile; the bar draws nothing for it" }));
-    declarations.append(TileDeclaration { "uptime", "system/qml/TileUptime.qml" });
-    declarations.append(TileDeclaration { "quote", "system/qml/TileQuote.qml" });
+    declarations.append(TileDeclaration { "uptime", "TileUptime" });
+    declarations.append(TileDeclaration { "quote", "TileQuote" });
     EXPECT_TRUE(TileViews::undeclaredIn(declarations).isEmpty());
 }
 

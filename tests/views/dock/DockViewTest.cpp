@@ -176,20 +176,21 @@ TEST(TileViewRootsTest, EveryDeclaredViewIsABarTile)
 
     struct Case {
         const char* what;
+        const char* module;
         TileDeclaration declaration;
         const char* fault;
     };
     const QList<Case> cases {
-        { "a tile", { "uptime", "system/qml/TileUptime.qml" }, "" },
-        { "a control of the kit", { "uptime", "dock/kit/qml/Ring.qml" },
-            "uptime: its view dock/kit/qml/Ring.qml is no BarTile" },
-        { "a settings pane", { "weather", "weather/qml/WeatherSettingsPane.qml" },
-            "weather: its view weather/qml/WeatherSettingsPane.qml is no BarTile" },
-        { "a view that is not there", { "uptime", "system/qml/TileUptme.qml" },
-            "uptime: its view system/qml/TileUptme.qml does not compile" },
+        { "a tile", "Quorvelle.System", { "uptime", "TileUptime" }, "" },
+        { "a control of the kit", "Quorvelle.Dock.Kit", { "uptime", "Ring" },
+            "uptime: its view Ring of Quorvelle.Dock.Kit is no BarTile" },
+        { "a settings pane", "Quorvelle.Weather", { "weather", "WeatherSettingsPane" },
+            "weather: its view WeatherSettingsPane of Quorvelle.Weather is no BarTile" },
+        { "a view that is not there", "Quorvelle.System", { "uptime", "TileUptme" },
+            "uptime: its view TileUptme of Quorvelle.System is not there" },
     };
     for (const Case& c : cases) {
-        const QStringList found = TileViews::rootFaultsIn({ c.declaration }, harness.engine());
+        const QStringList found = TileViews::rootFaultsIn(c.module, { c.declaration }, harness.engine());
         if (*c.fault == '\0') {
             EXPECT_TRUE(found.isEmpty()) << c.what << ": " << found.join(u'\n').toStdString();
         } else {

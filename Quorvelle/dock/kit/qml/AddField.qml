@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The entry field below an editable list: a borderless text field and an "Add" button on a faint
 // capsule. Return in the field always asks to add, even while the button is disabled; the owner's

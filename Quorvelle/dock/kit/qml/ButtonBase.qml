@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // What every button of ours shares: one press that means the same from the pointer, from the
 // keyboard (Space or Return while it has the focus) and from a screen reader's press action, and

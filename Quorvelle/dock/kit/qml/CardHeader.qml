@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A tile's small header: a tinted symbol and a dim title on one line.
 Row {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The application's capsule toggle: an optional symbol, a title and an optional count. Selected, it
 // is a white capsule with black text; otherwise a faint one with text in the primary colour. It is

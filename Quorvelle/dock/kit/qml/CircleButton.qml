@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A round symbol button on a faint white disc, with a tooltip:
 //     CircleButton { systemImage: "xmark"; help: "Close"; onClicked: presentation.requestDismiss() }

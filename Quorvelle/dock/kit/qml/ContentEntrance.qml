@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One section of a popover's staggered entrance: 8 points lower and transparent while `shown` is
 // false; in with the content spring `delay` ms after it turns true; out together with the other

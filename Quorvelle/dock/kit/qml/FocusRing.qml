@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The one sign of the keyboard's focus on every control of ours: a ring in the focus blue just
 // outside the control's box (outside, so it never vanishes into a control drawn in blue), shown

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A symbol painted with orange, pink, purple and blue from its top leading corner to its bottom
 // trailing one: the mark of Ask Buddy wherever a question can be asked.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One entry of an editable list (a habit, a to-do, a bookmark): a leading view chosen by the
 // owner, the title and an optional second line, and a delete button that shows only while the

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvelle
 
 // A horizontal meter: a dim capsule track 5 points high, filled from the leading end to `fraction`
 // with the tint fading in from 70 %. The fill never draws shorter than a dot of 5 points, and a

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The scrolling list of a panel's rows (to-dos, bookmarks, habits, snippets): rows 5 apart, no
 // scroll bar, and rows that come, go and make room moving on the curve of the snappy spring. Its

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A menu in the panels' dark look. It is as wide as its widest item, so no text is cut, and it
 // stays inside its window (the panel takes clicks over it while it is open). Closed, it gives the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // One line of a PanelMenu: the text whole on one line, a check mark in front when checkable and
 // checked, an arrow for a submenu; white on blue under the pointer.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The thin line between groups of a PanelMenu.
 MenuSeparator {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Quorvelle
 
 // A framed row of a settings panel: a label and its control side by side, centred vertically, on
 // faint white with rounded corners. A filler item between them pushes the control to the right.

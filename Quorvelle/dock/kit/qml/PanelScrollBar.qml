@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
 
 // A slim scroll bar for our dark panels: a light rounded thumb, shown only while the content moves
 // or the pointer is over it.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // An on/off switch in the panels' dark look: a pill that turns accent blue when on, its knob
 // sliding across. The text, when given, stands to its left.

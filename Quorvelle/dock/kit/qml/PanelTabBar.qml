@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A row of tabs in the panels' dark look, each a symbol over its label, the chosen one on a light
 // rounded plate, centred in the bar.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A one-line text field in the panels' dark look: light text on a faint fill, ringed as every
 // control is while it has the keyboard.

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvelle
 
 // A tooltip in the panels' dark look, kept inside the part of its window that is on screen (the
 // bar's window reaches past the screen edge it stands at). Declared in the item it explains:

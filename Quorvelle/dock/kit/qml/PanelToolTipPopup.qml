@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The popup of a PanelToolTip, made by it the first time it is asked for: see there.
 ToolTip {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // How the application's buttons look while held: put the button's label inside and bind `pressed`
 // to the button's pressed state. The label shrinks to `pressScale` (0.9 or 0.95) and darkens by 0.06,

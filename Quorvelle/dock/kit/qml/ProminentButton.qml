@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A popover's main action: white text on the accent blue, pressed with a small give; its help text
 // shows on hover when it has one.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Quorvelle
 
 // A circular gauge: a faint full circle in the tint (no ends of its own), an arc of the tint with
 // round ends over the first `fraction` of it clockwise from 12 o'clock, and any small view centred

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
 
 // A line of text whose changed characters roll upward into place, as a counter counting up: the
 // old character leaves at the top while the new one comes in from below. Characters that stay the

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A small round symbol button of the settings panes (the stepper's minus and plus); no hover look.
 ButtonBase {

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A choice among a few texts shown side by side, the chosen one lifted.
 //     SegmentedPicker { segments: ["All", "Off"]; currentIndex: state.index; onActivated: i => state.index = i }

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvelle
 
 // The small grey explanation under a control of a settings section.
 Text {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A question over the whole window with its one action and Cancel; the window behind takes no
 // clicks and no keys while it shows. It takes the keyboard on its action, ringed: Return answers

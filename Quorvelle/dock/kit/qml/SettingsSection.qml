@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvelle
 
 // One group of a settings form: an optional header over a rounded plate of rows, the rows parted
 // by hairlines.

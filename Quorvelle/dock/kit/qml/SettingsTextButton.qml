@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A text button of the settings panes, in the accent colour, or red for one that destroys.
 ButtonBase {

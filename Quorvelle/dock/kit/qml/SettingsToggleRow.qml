@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A row of a settings section: a label and a switch at the right end. The switch shows `checked`
 // only: a click asks through `toggled`, and what the model then holds is what shows, so a change

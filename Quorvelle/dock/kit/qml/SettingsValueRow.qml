@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A row of a settings section that shows a value beside its label; it cannot be edited. A control
 // given as the row's child stands at the right end instead of the value.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A labelled whole-number stepper of the settings panes. The row never stores the value: it asks
 // for a new one through `changeRequested`, which the pane passes on to its model, and shows the

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A named symbol drawn from the icon font: Symbol { name: "cloud.sun"; size: 24 }
 Text {

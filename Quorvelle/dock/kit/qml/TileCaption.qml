@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // A tile's secondary line: 9 points, medium, dim white, one line cut at the end.
 Text {

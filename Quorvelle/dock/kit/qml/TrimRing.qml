@@ -1,5 +1,5 @@
 import QtQuick
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // The progress ring of the focus and wellbeing tiles: the shared Ring with its stroke kept inside
 // the frame the tile gives it (a 38-point frame and a 2.5-point line touch the frame's edge), and

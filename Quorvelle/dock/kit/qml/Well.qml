@@ -1,5 +1,4 @@
 import QtQuick
-import Quorvelle
 
 // The framed group of a settings panel's rows: its content with 12 points of padding, as wide as
 // the panel, on faint white with rounded corners.

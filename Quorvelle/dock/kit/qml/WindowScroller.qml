@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quorvelle
+import Quorvelle.Dock.Kit
 
 // What an ordinary window of ours shows, laid out at the window's size or at `leastSize` where the
 // window is smaller (a small screen, a large scale): the part that does not fit then scrolls, by

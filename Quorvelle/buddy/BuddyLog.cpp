@@ -1,8 +1,0 @@
-#include "BuddyLog.h"
-
-namespace quorvelle {
-
-// Warnings and up unless turned on: nothing of this room's tracing prints by default.
-Q_LOGGING_CATEGORY(lcBuddy, "quorvelle.buddy", QtWarningMsg)
-
-} // namespace quorvelle

@@ -1,8 +1,0 @@
-#include "DiskDoctorLog.h"
-
-namespace quorvelle {
-
-// Warnings and up unless turned on: nothing of this room's tracing prints by default.
-Q_LOGGING_CATEGORY(lcDiskDoctor, "quorvelle.diskdoctor", QtWarningMsg)
-
-} // namespace quorvelle

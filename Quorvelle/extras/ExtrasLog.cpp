@@ -1,8 +1,0 @@
-#include "ExtrasLog.h"
-
-namespace quorvelle {
-
-// Warnings and up unless turned on: nothing of this room's tracing prints by default.
-Q_LOGGING_CATEGORY(lcExtras, "quorvelle.extras", QtWarningMsg)
-
-} // namespace quorvelle

@@ -1,8 +1,0 @@
-#include "SystemRoomLog.h"
-
-namespace quorvelle {
-
-// Warnings and up unless turned on: nothing of this room's tracing prints by default.
-Q_LOGGING_CATEGORY(lcSystemRoom, "quorvelle.system", QtWarningMsg)
-
-} // namespace quorvelle
