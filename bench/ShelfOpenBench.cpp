@@ -16,6 +16,7 @@
 #include "dock/Presentation.h"
 #include "dock/PresentedWindow.h"
 #include "dock/ShelfMetrics.h"
+#include "dock/kit/SymbolTable.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/MainLoopScheduler.h"
@@ -149,6 +150,9 @@ int main(int argc, char* argv[])
     model.finishSaving();
     std::printf("history: %lld clips\n", qlonglong(model.library().items.size()));
 
+    // As the application does before any window or text: the symbols' font added later drops Qt's
+    // font cache and has every text laid out again at the next frame, which would be the opening's.
+    static_cast<void>(SymbolTable::fontFamily());
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);

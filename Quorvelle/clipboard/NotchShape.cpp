@@ -14,6 +14,26 @@ NotchShape::NotchShape(QQuickItem* parent)
         QQuickPaintedItem::update();
         emit contentRectChanged();
     });
+    // Wholly see-through (the shelf's hidden form, the frame its window first shows with) it has
+    // nothing to draw, and painting its image then would hold up the shelf's first frame: it is
+    // painted once it shows.
+    m_seeThrough = opacity() <= 0;
+    connect(this, &QQuickItem::opacityChanged, this, [this] {
+        const bool seeThrough = opacity() <= 0;
+        if (seeThrough == m_seeThrough)
+            return;
+        m_seeThrough = seeThrough;
+        QQuickPaintedItem::update();
+    });
+}
+
+QSGNode* NotchShape::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
+{
+    if (m_seeThrough) {
+        delete oldNode;
+        return nullptr;
+    }
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
 
 QPainterPath NotchShape::outline(const QRectF& rect, double flare, double bottomRadius)

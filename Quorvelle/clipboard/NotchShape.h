@@ -58,6 +58,7 @@ public:
     void setShadowOffsetY(double value) { update(m_shadowOffsetY, value); }
 
     void paint(QPainter* painter) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 signals:
     void shapeChanged();
@@ -78,6 +79,7 @@ private:
     double m_shadowOpacity = 0;
     double m_shadowRadius = 0;
     double m_shadowOffsetY = 0;
+    bool m_seeThrough = false;
 };
 
 } // namespace quorvelle

@@ -44,10 +44,17 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
           StackedWindow::shelfLevel)
     , m_sensor(services.floatingWindows)
 {
-    m_panel.window().setTitle(QStringLiteral("Quorvelle Clipboard"));
+    m_panel.setTitle(QStringLiteral("Quorvelle Clipboard"));
     // The shelf's keys are this controller's: the clip with the keyboard is its own to choose, and a
-    // field given the keyboard at the opening would keep Escape and the arrows from the clips.
-    WindowFocus::placesKeyboardItself(m_panel.window());
+    // field given the keyboard at the opening would keep Escape and the arrows from the clips. So
+    // in every window the panel makes.
+    const auto takeKeys = [this](QQuickWindow& window) {
+        WindowFocus::placesKeyboardItself(window);
+        window.installEventFilter(this);
+    };
+    connect(&m_panel, &FloatingPanel::windowMade, this, takeKeys);
+    if (QQuickWindow* window = m_panel.madeWindow())
+        takeKeys(*window);
     m_presentation.onDismiss = [this] { hide(); };
     onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
     // The clips' ages move on while the shelf is shown, and no timer runs for them while it is not.
@@ -57,7 +64,6 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     m_sensor.onEnter = [this] { hoverEntered(); };
     // Clicking into another window closes the shelf, whoever opened it.
     connect(&m_panel, &FloatingPanel::resignedKey, this, &ShelfPanelController::hide);
-    m_panel.window().installEventFilter(this);
     connect(&services.displays, &Displays::changed, this, &ShelfPanelController::placeSensor);
     observeRepeatedly(this, { changeOf(&m_settings, &ClipboardPreferences::shelfOpensOnHoverChanged) }, [this] { syncSensor(); });
 }
@@ -70,7 +76,8 @@ ShelfPanelController::~ShelfPanelController()
     if (m_incubator && m_incubator->isLoading())
         m_incubator->forceCompletion();
     m_sensor.onEnter = [] {};
-    m_panel.window().removeEventFilter(this);
+    if (QQuickWindow* window = m_panel.madeWindow())
+        window->removeEventFilter(this);
 }
 
 std::unique_ptr<QQmlComponent> ShelfPanelController::viewComponent() const
@@ -320,7 +327,7 @@ void ShelfPanelController::syncSensor()
 
 bool ShelfPanelController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &m_panel.window() || !m_presentation.isShown())
+    if (!m_panel.madeWindow() || watched != m_panel.madeWindow() || !m_presentation.isShown())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Wheel)
         return convertWheel(event);
@@ -344,7 +351,8 @@ void ShelfPanelController::leaveFields()
 
 ShelfPanelController::KeyHolder ShelfPanelController::keyHolder() const
 {
-    QQuickItem* focus = const_cast<KeyPanel&>(m_panel).window().activeFocusItem();
+    QQuickWindow* window = m_panel.madeWindow();
+    QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
     // Whatever has the keyboard inside a popover (the snippet editor, the new collection's name)
     // is that popover's.
     for (QQuickItem* item = focus; item; item = item->parentItem())

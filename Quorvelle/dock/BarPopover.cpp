@@ -14,7 +14,7 @@ BarPopover::BarPopover(const Services& services, ModuleView view, const QVariant
 {
     m_controller = std::make_unique<DockPopoverController>(services.floatingWindows, services.scheduler,
                                                            services.screens, *m_component, properties, size);
-    m_controller->panel().window().setTitle(title);
+    m_controller->panel().setTitle(title);
     // The view's types load when the popover first opens: the start-up makes every popover, and
     // loading all their views would hold up the bar's first frame.
     m_controller->setPrepareContent([component = m_component.get(), view] {

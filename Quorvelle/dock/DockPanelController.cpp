@@ -34,7 +34,7 @@ DockPanelController::DockPanelController(
     , m_settings(settings)
     , m_presentation(services.scheduler)
     , m_entries(model)
-    , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
+    , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false, true })
     , m_sensor(services.floatingWindows)
     , m_motion(services.motion)
     , m_checkTimer(services.scheduler.timer(Scheduler::Timer::Mode::once, [this] { edgeTick(); }))

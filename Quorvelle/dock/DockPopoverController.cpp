@@ -60,6 +60,8 @@ void DockPopoverController::show(const QRectF& anchor, pellandrine::DockEdge edg
     if (!m_presentation.isShown()) {
         m_move.stop();
         m_panel.setPosition(origin);
+        // A closed popover has no window; its content is made in the window it shows in.
+        (void)m_panel.window();
         m_presentation.present(m_panel, makeKey);
         onVisibilityChange(true);
         return;

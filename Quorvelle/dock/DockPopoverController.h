@@ -22,8 +22,9 @@ class Scheduler;
 class ScreenLayout;
 
 // One popover next to the bar (the widget gallery, the agents panel, the assistant, ...): a key
-// panel whose content exists only while it is on screen, placed beside an anchor rectangle and kept
-// inside the screen, and closed when it loses keyboard focus. Made once and only shown and hidden.
+// panel whose content (and window) exists only while it is on screen, placed beside an anchor
+// rectangle and kept inside the screen, and closed when it loses keyboard focus. Made once and only
+// shown and hidden.
 class DockPopoverController : public QObject {
     Q_OBJECT
 public:

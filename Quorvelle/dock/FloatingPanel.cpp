@@ -134,41 +134,8 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     : QObject(parent)
     , m_platform(platform)
     , m_options(options)
-    , m_window(std::make_unique<QQuickWindow>())
+    , m_size(options.size)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-    if (!options.acceptsFocus)
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    if (options.clickThrough)
-        flags |= Qt::WindowTransparentForInput;
-    // A window that passes clicks where it draws nothing must not be framed: the frame a window
-    // manager puts around it takes every click over the whole rectangle, whatever input region the
-    // window itself has. So the bar (its see-through margins), the toast and the click-through
-    // panels are placed by us alone, as notifications are.
-    if (passesClicks(options))
-        flags |= Qt::X11BypassWindowManagerHint;
-    m_window->setFlags(flags);
-    m_window->setProperty(kFloatingPanelRole, int(options.role));
-    QSurfaceFormat format = m_window->format();
-    format.setAlphaBufferSize(8);
-    m_window->setFormat(format);
-    m_window->setColor(Qt::transparent);
-    if (options.size.isValid())
-        m_window->resize(options.size);
-
-    // The region goes with the window the display makes, whenever it is made (updateInputRegion).
-    m_window->installEventFilter(this);
-    connect(m_window.get(), &QWindow::widthChanged, this, [this] {
-        layoutContent();
-        updateInputRegion();
-    });
-    connect(m_window.get(), &QWindow::heightChanged, this, [this] {
-        layoutContent();
-        updateInputRegion();
-    });
-    // Menus and pickers open in the window's overlay, which Qt makes on the first one: the panel
-    // takes clicks over every open one, also where it reaches past the input item.
-    connect(m_window->contentItem(), &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay);
     // What Qt reports of the keyboard belongs to the showing it happened in. On X11 the loss of a
     // panel closed while it had the keyboard is reported late, and after a quick reopen it came
     // just before (or just after) the reopened panel's own gain and closed the panel the user had
@@ -177,16 +144,73 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     m_resignCheck.setSingleShot(true);
     m_resignCheck.setInterval(kFloatingPanelResignGrace);
     connect(&m_resignCheck, &QTimer::timeout, this, [this] {
-        if (!m_window->isVisible() || m_window->isActive())
+        if (!m_window || !m_window->isVisible() || m_window->isActive())
             return;
         m_wasActive = false;
         emit resignedKey();
     });
-    connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    makeWindow();
+    PanelStack::shared().add(*this);
+}
+
+Qt::WindowFlags FloatingPanel::windowFlags() const
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (!takesKeyboard())
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    if (m_options.clickThrough)
+        flags |= Qt::WindowTransparentForInput;
+    // A window that passes clicks where it draws nothing must not be framed: the frame a window
+    // manager puts around it takes every click over the whole rectangle, whatever input region the
+    // window itself has. So the bar (its see-through margins), the toast and the click-through
+    // panels are placed by us alone, as notifications are.
+    if (passesClicks(m_options))
+        flags |= Qt::X11BypassWindowManagerHint;
+    return flags;
+}
+
+void FloatingPanel::makeWindow()
+{
+    m_window = std::make_unique<QQuickWindow>();
+    QQuickWindow* window = m_window.get();
+    window->setFlags(windowFlags());
+    window->setProperty(kFloatingPanelRole, int(m_options.role));
+    window->setTitle(m_title);
+    QSurfaceFormat format = window->format();
+    format.setAlphaBufferSize(8);
+    window->setFormat(format);
+    window->setColor(Qt::transparent);
+    if (m_size.isValid())
+        window->resize(m_size);
+    if (m_position)
+        window->setPosition(*m_position);
+
+    // The region goes with the window the display makes, whenever it is made (updateInputRegion).
+    window->installEventFilter(this);
+    const auto resized = [this] {
+        if (m_window)
+            m_size = m_window->size();
+        layoutContent();
+        updateInputRegion();
+    };
+    connect(window, &QWindow::widthChanged, this, resized);
+    connect(window, &QWindow::heightChanged, this, resized);
+    const auto moved = [this] {
+        if (m_window)
+            m_position = m_window->position();
+    };
+    connect(window, &QWindow::xChanged, this, moved);
+    connect(window, &QWindow::yChanged, this, moved);
+    // Menus and pickers open in the window's overlay, which Qt makes on the first one: the panel
+    // takes clicks over every open one, also where it reaches past the input item.
+    connect(window->contentItem(), &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay);
+    connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         m_resignCheck.stop();
-        m_wasActive = visible && m_window->isActive();
+        m_wasActive = visible && m_window && m_window->isActive();
     });
-    connect(m_window.get(), &QWindow::activeChanged, this, [this] {
+    connect(window, &QWindow::activeChanged, this, [this] {
+        if (!m_window)
+            return;
         if (m_window->isActive()) {
             m_wasActive = true;
             m_resignCheck.stop();
@@ -194,7 +218,43 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
             m_resignCheck.start();
         }
     });
-    PanelStack::shared().add(*this);
+    if (m_content) {
+        m_content->setParentItem(window->contentItem());
+        layoutContent();
+    }
+    emit windowMade(*window);
+}
+
+void FloatingPanel::releaseWindow()
+{
+    if (!m_window)
+        return;
+    m_resignCheck.stop();
+    m_wasActive = false;
+    dropConnections(m_overlayConnections);
+    QQuickWindow* window = m_window.release();
+    disconnect(window, nullptr, this, nullptr);
+    disconnect(window->contentItem(), nullptr, this, nullptr);
+    window->removeEventFilter(this);
+    // The content stays the panel's, without a window, until the next one is made.
+    if (m_content)
+        m_content->setParentItem(nullptr);
+    // Later, not now: the key or click that closes the panel may be delivered by this window.
+    window->deleteLater();
+}
+
+QQuickWindow& FloatingPanel::window()
+{
+    if (!m_window)
+        makeWindow();
+    return *m_window;
+}
+
+void FloatingPanel::setTitle(const QString& title)
+{
+    m_title = title;
+    if (m_window)
+        m_window->setTitle(title);
 }
 
 QRegion FloatingPanel::roundedRegion(const QRect& rect, const std::array<qreal, 4>& radii)
@@ -225,8 +285,11 @@ QRegion FloatingPanel::roundedRegion(const QRect& rect, const std::array<qreal, 
 FloatingPanel::~FloatingPanel()
 {
     PanelStack::shared().remove(*this);
-    // The window goes first (and the content with it), while every member its signals reach is alive.
-    disconnect(m_window.get(), nullptr, this, nullptr);
+    // The content and the window go first, while every member their signals reach is alive.
+    if (m_window) {
+        disconnect(m_window.get(), nullptr, this, nullptr);
+        disconnect(m_window->contentItem(), nullptr, this, nullptr);
+    }
     for (const auto& connection : std::as_const(m_inputItemConnections))
         disconnect(connection);
     for (const auto& connection : std::as_const(m_overlayConnections))
@@ -237,23 +300,29 @@ FloatingPanel::~FloatingPanel()
         disconnect(m_content, nullptr, this, nullptr);
     if (m_shapeSource)
         disconnect(m_shapeSource, nullptr, this, nullptr);
-    disconnect(m_window->contentItem(), nullptr, this, nullptr);
+    delete m_content;
     m_window.reset();
 }
 
 QRect FloatingPanel::frame() const
 {
-    return m_window->geometry();
+    if (m_window)
+        return m_window->geometry();
+    return QRect(m_position.value_or(QPoint()), m_size.isValid() ? m_size : QSize(0, 0));
 }
 
 void FloatingPanel::setPosition(QPointF topLeft)
 {
-    m_window->setPosition(topLeft.toPoint());
+    m_position = topLeft.toPoint();
+    if (m_window)
+        m_window->setPosition(topLeft.toPoint());
 }
 
 void FloatingPanel::resize(QSize size)
 {
-    m_window->resize(size);
+    m_size = size;
+    if (m_window)
+        m_window->resize(size);
 }
 
 void FloatingPanel::setContent(QQuickItem* item)
@@ -265,8 +334,9 @@ void FloatingPanel::setContent(QQuickItem* item)
     delete m_content;
     m_content = item;
     if (item) {
-        item->setParentItem(m_window->contentItem());
-        item->setParent(m_window->contentItem());
+        // The panel's, whichever window shows it.
+        item->setParent(this);
+        item->setParentItem(m_window ? m_window->contentItem() : nullptr);
         layoutContent();
         watchDeclarations(item);
     }
@@ -337,7 +407,7 @@ QQuickItem* FloatingPanel::content() const
 void FloatingPanel::layoutContent()
 {
     if (m_content)
-        m_content->setSize(m_window->size());
+        m_content->setSize(m_window ? m_window->size() : m_size.expandedTo(QSize(0, 0)));
 }
 
 void FloatingPanel::setInputItem(QQuickItem* item)
@@ -358,6 +428,8 @@ void FloatingPanel::setInputItem(QQuickItem* item)
 void FloatingPanel::watchOverlay()
 {
     dropConnections(m_overlayConnections);
+    if (!m_window)
+        return;
     const auto update = [this] { updateInputRegion(); };
     const QList<QQuickItem*> children = m_window->contentItem()->childItems();
     for (QQuickItem* child : children) {
@@ -375,6 +447,8 @@ void FloatingPanel::watchOverlay()
 QList<FloatingPanel::OpenPopup> FloatingPanel::openPopups() const
 {
     QList<OpenPopup> popups;
+    if (!m_window)
+        return popups;
     const QList<QQuickItem*> children = m_window->contentItem()->childItems();
     for (QQuickItem* child : children) {
         if (!child->inherits("QQuickOverlay"))
@@ -398,7 +472,7 @@ QList<FloatingPanel::OpenPopup> FloatingPanel::openPopups() const
 
 bool FloatingPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window.get() && event->type() == QEvent::PlatformSurface
+    if (m_window && watched == m_window.get() && event->type() == QEvent::PlatformSurface
         && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
         updateInputRegion();
     return QObject::eventFilter(watched, event);
@@ -409,7 +483,7 @@ void FloatingPanel::updateInputRegion()
     // A panel's window is made on the display when it is first shown, and takes its region then:
     // setting the region must not make it sooner. Each window made costs round trips to the
     // display server, and most panels are not shown in a session's first moments, or at all.
-    if (!m_window->handle())
+    if (!m_window || !m_window->handle())
         return;
     updateDrawnRegion();
     // Qt itself keeps a click-through window's input region empty.
@@ -429,7 +503,7 @@ void FloatingPanel::updateInputRegion()
 
 void FloatingPanel::updateDrawnRegion()
 {
-    if (!m_window->handle())
+    if (!m_window || !m_window->handle())
         return;
     QQuickItem* item = m_shapeItem ? m_shapeItem.data() : m_inputItem.data();
     QRegion region;
@@ -454,17 +528,20 @@ void FloatingPanel::setTakesKeyboard(bool takes)
     if (m_options.acceptsFocus || takes == m_takesKeyboard)
         return;
     m_takesKeyboard = takes;
-    m_window->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
+    if (m_window)
+        m_window->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
 }
 
 bool FloatingPanel::isVisible() const
 {
-    return m_window->isVisible() || m_window->property(kFloatingPanelHeld).toBool();
+    return m_window && (m_window->isVisible() || m_window->property(kFloatingPanelHeld).toBool());
 }
 
 void FloatingPanel::orderFront(bool makeKey)
 {
     const bool activate = makeKey && takesKeyboard();
+    if (!m_window)
+        makeWindow();
     m_window->setProperty(kFloatingPanelWanted, true);
     // Shown when the hold lets it go.
     if (m_window->property(kFloatingPanelHeld).toBool())
@@ -485,13 +562,19 @@ void FloatingPanel::orderFront(bool makeKey)
 
 void FloatingPanel::orderOut()
 {
+    if (!m_window)
+        return;
     m_window->setProperty(kFloatingPanelWanted, false);
     m_window->hide();
+    // A window held off the screen keeps what the hold will give back.
+    if (!m_options.keepsWindow && !isHeld(*m_window))
+        releaseWindow();
 }
 
 void FloatingPanel::raise()
 {
-    m_window->raise();
+    if (m_window)
+        m_window->raise();
 }
 
 } // namespace quorvelle

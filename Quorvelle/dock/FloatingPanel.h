@@ -37,12 +37,22 @@ public:
         // Only the shelf and the popovers take keyboard focus.
         bool acceptsFocus = false;
         bool clickThrough = false;
+        // A closed panel gives its window back to the display (its image there and the memory
+        // drawing it holds) and makes a new one when it opens again. A panel that comes and goes
+        // with the pointer (the bar) keeps its window, so its coming is not slowed.
+        bool keepsWindow = false;
     };
 
     FloatingPanel(FloatingWindows& platform, const Options& options, QObject* parent = nullptr);
     ~FloatingPanel() override;
 
-    [[nodiscard]] QQuickWindow& window() { return *m_window; }
+    // The panel's window, made now if the panel has none (a closed panel has none).
+    [[nodiscard]] QQuickWindow& window();
+    // The panel's window if it has one now; none while closed.
+    [[nodiscard]] QQuickWindow* madeWindow() const { return m_window.get(); }
+    // The name of every window the panel makes (the desktop's window lists and screen readers
+    // read it).
+    void setTitle(const QString& title);
     [[nodiscard]] QRect frame() const;
     void setPosition(QPointF topLeft);
     void resize(QSize size);
@@ -92,11 +102,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
+    // A new window was made for the panel: what others set on the window (event filters, window
+    // properties) is set on this one too.
+    void windowMade(QQuickWindow& window);
     // The panel had keyboard focus and lost it to another window, of ours or of another application,
     // and did not get it back within a moment.
     void resignedKey();
 
 private:
+    void makeWindow();
+    void releaseWindow();
+    [[nodiscard]] Qt::WindowFlags windowFlags() const;
     void layoutContent();
     void watchOverlay();
     struct OpenPopup {
@@ -112,6 +128,11 @@ private:
     FloatingWindows& m_platform;
     Options m_options;
     std::unique_ptr<QQuickWindow> m_window;
+    // Where the panel stands, its size and its name, kept across its windows; a panel never placed
+    // leaves its place to the desktop.
+    std::optional<QPoint> m_position;
+    QSize m_size;
+    QString m_title;
     QPointer<QQuickItem> m_content;
     QPointer<QQuickItem> m_inputItem;
     QList<QMetaObject::Connection> m_inputItemConnections;

@@ -28,7 +28,7 @@ ToastController::ToastController(
     , m_screens(screens)
 {
     // Named for the desktop's window lists and for scripts that look for it.
-    m_panel.window().setTitle(QStringLiteral("Quorvelle Toast"));
+    m_panel.setTitle(QStringLiteral("Quorvelle Toast"));
 }
 
 void ToastController::makeView()

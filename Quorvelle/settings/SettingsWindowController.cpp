@@ -20,6 +20,7 @@
 #include "dock/kit/WindowToFront.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
+#include "dock/FloatingPanel.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QCoreApplication>
@@ -105,9 +106,21 @@ void SettingsWindowController::open()
         }
         m_window.reset(window);
         WindowCloseKeys::install(*window);
+        if (m_framePosition)
+            window->setFramePosition(*m_framePosition);
         connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (!visible)
-                flush();
+            if (visible || !m_window)
+                return;
+            flush();
+            // A screen capture hides it for a moment and shows it again: that is no close.
+            if (FloatingPanel::isHeld(*m_window))
+                return;
+            // A closed window gives back what it held (its views, its image with the display);
+            // the next opening makes it again where this one stood, on the tab chosen last.
+            m_framePosition = m_window->framePosition();
+            disconnect(m_window.get(), nullptr, this, nullptr);
+            // Later, not now: the key or click that closed it is still being delivered to it.
+            m_window.release()->deleteLater();
         });
     }
     bringWindowToFront(*m_window);

@@ -4,10 +4,12 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
+#include <QtCore/QPoint>
 #include <QtCore/QTimeZone>
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 class QQmlComponent;
 class QQmlEngine;
@@ -97,7 +99,8 @@ public:
     // Writes whatever is still waiting to be written.
     void flush();
 
-    // Null until the first open, or when the view could not be made (logged as a QML warning).
+    // Null until the window opens and once it is closed, or when the view could not be made
+    // (logged as a QML warning).
     [[nodiscard]] QQuickWindow* window() const { return m_window.get(); }
     [[nodiscard]] SettingsState& state() { return *m_state; }
     [[nodiscard]] ProfilesEditor& profiles() { return *m_profiles; }
@@ -124,6 +127,8 @@ private:
     std::unique_ptr<TranslationServiceSettings> m_translationService;
     std::unique_ptr<QQmlComponent> m_component;
     std::unique_ptr<QQuickWindow> m_window;
+    // Where the last window stood when it closed.
+    std::optional<QPoint> m_framePosition;
 };
 
 } // namespace quorvelle

@@ -213,7 +213,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
         *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens, *m_agentsView,
         QVariantMap{{QStringLiteral("agents"), QVariant::fromValue(m_agents.get())}}, QSize(620, 320));
     // Named as every window of ours is: a screen reader and the window list read this name.
-    m_agentsPanel->panel().window().setTitle(QStringLiteral("Quorvelle AI Agents"));
+    m_agentsPanel->panel().setTitle(QStringLiteral("Quorvelle AI Agents"));
     m_agentsPanel->setPrepareContent([view = m_agentsView.get()] {
         ModuleView { "Quorvelle.Agents", "AgentsPanelView" }.load(*view);
     });

@@ -123,15 +123,21 @@ int main(int argc, char* argv[])
     ToastController toast(engine, *platform.floatingWindows, *platform.scheduler, *platform.screens);
     // Told as the toast's window is ordered in and out: a click told before the toast's going came
     // to the display while the toast was still out, as the display had its click before we asked
-    // for the unmapping.
-    QObject::connect(&toast.panel().window(), &QWindow::visibleChanged,
-        [](bool visible) { say(QStringLiteral("toast-visibility %1").arg(visible ? "true" : "false")); });
+    // for the unmapping. A closed panel's window goes: each new one is told too.
+    const auto watchToast = [](QQuickWindow& window) {
+        say(QStringLiteral("toast-window %1").arg(window.winId()));
+        QObject::connect(&window, &QWindow::visibleChanged,
+            [](bool visible) { say(QStringLiteral("toast-visibility %1").arg(visible ? "true" : "false")); });
+    };
+    QObject::connect(&toast.panel(), &FloatingPanel::windowMade, watchToast);
+    QObject::connect(&popover.panel(), &FloatingPanel::windowMade,
+        [](QQuickWindow& window) { say(QStringLiteral("popover-window %1").arg(window.winId())); });
     EdgeSensor sensor(*platform.floatingWindows);
     int entries = 0;
     sensor.onEnter = [&entries] { say(QStringLiteral("sensor-enter %1").arg(++entries)); };
 
     say(QStringLiteral("popover-window %1").arg(popover.panel().window().winId()));
-    say(QStringLiteral("toast-window %1").arg(toast.panel().window().winId()));
+    watchToast(toast.panel().window());
 
     DriverCommands commands;
     commands.on("popover", [&] { popover.show(kBar, pellandrine::DockEdge::bottom, true); });

@@ -36,8 +36,10 @@ popover_states() {
 driver_gone() { ! kill -0 "$driver_pid" 2>/dev/null; }
 
 e2e_driver_await '^ready$'
-popover=$(awk '/^popover-window/{print $2}' "$work/out")
-toast=$(awk '/^toast-window/{print $2}' "$work/out")
+# A closed panel's window goes and its next opening makes another: the newest the driver told of.
+newest() { awk -v kind="^$1-window" '$0 ~ kind {id = $2} END {print id}' "$work/out"; }
+popover=$(newest popover)
+toast=$(newest toast)
 
 # The popover: centred on the bar, 8 points above it; it takes the focus.
 e2e_driver_send popover
@@ -88,6 +90,7 @@ clicked_through_toast() {
 for try in $(seq 10); do
   e2e_driver_send toast
   e2e_driver_await '^toast-shown$' $((try + 1))
+  toast=$(newest toast)
   e2e_await_mapped "$toast" 1 60 || fail "the toast is not on screen for the click"
   click 960 30 '^below-click 960 30$' "$try"
   clicked_through_toast && break
@@ -100,6 +103,7 @@ e2e_await_mapped "$popover" 0 60 || fail "the popover is still on screen after l
 # The popover's transparent margin passes clicks to the window below too.
 e2e_driver_send popover
 e2e_driver_await '^popover-visibility true$' 2
+popover=$(newest popover)
 e2e_await_mapped "$popover" 1 60 || fail "the popover is not on screen the second time"
 # It closes when it loses the keyboard, so the click waits until it has it: on a loaded machine the
 # display can map it, take the click and only then give it the focus.

@@ -11,7 +11,9 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QUuid>
+#include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
@@ -79,8 +81,11 @@ struct ViewHarness::Private {
     // The module and type of the last popover's view, which it names while it lives.
     QByteArray popoverModule;
     QByteArray popoverView;
-    // The window the last render laid its item out in: the harness's own or a popover's.
-    QQuickWindow* shown = nullptr;
+    // The window the last render laid its item out in: the harness's own or a popover's (the
+    // window a popover opened again shows in; none while it is closed).
+    QPointer<QQuickWindow> shown;
+    // The background a popover's pictures are taken on, given to each window it opens in.
+    QColor popoverBackground;
 };
 
 namespace {
@@ -212,9 +217,10 @@ QQuickItem* ViewHarness::loadTile(const QString& widget, QObject* context, const
 QQuickItem* ViewHarness::loadPopover(const QString& view, const QVariantMap& properties, QSize size,
                                       quorvelle::Scheduler& scheduler, std::function<void(bool)> onVisibilityChange)
 {
-    if (d->popover && d->shown == &d->popover->controller().panel().window())
+    if (d->popover && d->shown == d->popover->controller().panel().madeWindow())
         d->shown = nullptr;
     d->popover.reset();
+    d->popoverBackground = QColor();
     d->screens.areas = {{popoverScreen(), popoverScreen()}};
     d->popoverModule = moduleOf(view);
     d->popoverView = view.toUtf8();
@@ -224,6 +230,15 @@ QQuickItem* ViewHarness::loadPopover(const QString& view, const QVariantMap& pro
         QStringLiteral("Quorvelle %1").arg(view));
     if (onVisibilityChange)
         d->popover->controller().onVisibilityChange = std::move(onVisibilityChange);
+    // A popover opened again shows in a new window: its pictures are taken of that one, on the
+    // same background.
+    quorvelle::FloatingPanel& panel = d->popover->controller().panel();
+    QObject::connect(&panel, &quorvelle::FloatingPanel::windowMade, &panel, [this](QQuickWindow& window) {
+        if (!d->popoverBackground.isValid())
+            return;
+        window.setColor(d->popoverBackground);
+        d->shown = &window;
+    });
     QQuickItem* item = showPopover();
     if (!item)
         d->messages.append(QStringLiteral("The popover made no %1").arg(view));
@@ -257,7 +272,8 @@ QString ViewHarness::render(
     if (d->popover && item->window() == &d->popover->controller().panel().window()) {
         quorvelle::FloatingPanel& panel = d->popover->controller().panel();
         panel.resize(size);
-        panel.window().setColor(QColor(background));
+        d->popoverBackground = QColor(background);
+        panel.window().setColor(d->popoverBackground);
         d->shown = &panel.window();
         if (!QTest::qWaitForWindowExposed(d->shown))
             return {};

@@ -30,10 +30,11 @@ Item {
     implicitHeight: 460
 
     // The control the window was opened at, scrolled into view with the keyboard; once the pane
-    // that holds it is there.
+    // that holds it is there, and the window on the screen (a window made for this opening is not
+    // yet when its pane loads).
     function showField() {
         const name = root.state.field;
-        if (name === "" || !pane.item)
+        if (name === "" || !pane.item || !root.Window.window || !root.Window.window.visible)
             return;
         const field = root.named(pane.item, name);
         if (!field)
@@ -62,6 +63,13 @@ Item {
         target: root.state
 
         function onFieldChanged() {
+            root.showField();
+        }
+    }
+    Connections {
+        target: root.Window.window
+
+        function onVisibleChanged() {
             root.showField();
         }
     }

@@ -1,6 +1,10 @@
 #include "clipboard/NotchShape.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QPainterPath>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -112,5 +116,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NotchShapePath,
         NotchShapeCase { "narrow", QRectF(0, 0, 40, 10), 17, 10, 0 },
         NotchShapeCase { "lowerThanTheFlare", QRectF(0, 0, 120, 9), 17, 14, 0 }),
     [](const testing::TestParamInfo<NotchShapeCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Wholly see-through, the outline leaves its picture out; shown again, it is drawn as it stands
+// then, with what changed meanwhile, not as it last was.
+TEST(NotchShapeDrawing, ShownAgainItDrawsTheOutlineAsItStandsNow)
+{
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(300, 120);
+    quorvelle::NotchShape shape(window.contentItem());
+    shape.setSize(QSizeF(300, 120));
+    shape.setFlare(10);
+    shape.setBottomRadius(10);
+    shape.setOutlineWidth(200);
+    shape.setOutlineHeight(80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto colourAt = [&](int x, int y) { return QColor(window.grabWindow().pixel(x, y)); };
+    // Inside the narrow outline, and inside the wide one only.
+    const QPoint middle(150, 40);
+    const QPoint wideOnly(75, 40);
+    EXPECT_EQ(colourAt(middle.x(), middle.y()), QColor(Qt::black));
+    EXPECT_EQ(colourAt(wideOnly.x(), wideOnly.y()), QColor(Qt::black));
+
+    shape.setOpacity(0);
+    EXPECT_EQ(colourAt(middle.x(), middle.y()), QColor(Qt::white));
+    shape.setOutlineWidth(100);
+    shape.setOpacity(1);
+    EXPECT_EQ(colourAt(middle.x(), middle.y()), QColor(Qt::black));
+    EXPECT_EQ(colourAt(wideOnly.x(), wideOnly.y()), QColor(Qt::white));
+}
 
 } // namespace

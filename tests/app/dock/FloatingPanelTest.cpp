@@ -2,6 +2,7 @@
 
 #include "support/FakeFloatingWindows.h"
 
+#include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -190,6 +191,72 @@ TEST_F(FloatingPanelShapeTest, TheViewInsideAHostDeclaresTheShape)
     delete view;
     panel.setInputItem(nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(panel).isEmpty(); }, 2000));
+}
+
+// A closed panel's window goes, with what it holds of the display's memory; the next opening makes
+// a window that is the same to the desktop and to the user: its name, kind, flags, place and size,
+// the content in it with its shape, and a word to those who set their own things on it.
+TEST_F(FloatingPanelShapeTest, AClosedPanelGivesItsWindowBackAndOpensInANewOne)
+{
+    auto panel = makePanel(false);
+    panel->setTitle(QStringLiteral("Quorvelle Panel"));
+    panel->setPosition(QPointF(30, 40));
+    QPointer<QQuickWindow> first = panel->madeWindow();
+    ASSERT_NE(first, nullptr);
+    const Qt::WindowFlags flags = first->flags();
+    QPointer<QQuickItem> content = panel->content();
+    QList<QQuickWindow*> made;
+    QObject::connect(panel.get(), &FloatingPanel::windowMade, [&](QQuickWindow& window) { made.append(&window); });
+
+    panel->orderOut();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->madeWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000)) << "the closed window is kept";
+    ASSERT_FALSE(content.isNull()) << "the content went with the window";
+    EXPECT_EQ(panel->frame(), QRect(30, 40, 400, 300));
+
+    panel->orderFront(false);
+    QQuickWindow* second = panel->madeWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(made, QList<QQuickWindow*>{second});
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->title(), "Quorvelle Panel");
+    EXPECT_EQ(second->flags(), flags);
+    EXPECT_EQ(FloatingPanel::roleOf(*second), FloatingWindows::Role::Popover);
+    EXPECT_EQ(second->geometry(), QRect(30, 40, 400, 300));
+    EXPECT_EQ(platform.preparations.last().window, second);
+    EXPECT_EQ(content->window(), second);
+    EXPECT_EQ(panel->content(), content);
+    EXPECT_EQ(drawn(*panel), FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 10, 10, 10, 10 }));
+    EXPECT_EQ(platform.inputRegions.value(second), QRegion(20, 10, 300, 200));
+    // Its shape follows the content in the new window as in the first.
+    content->setProperty("radius", 16);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return drawn(*panel) == FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 16, 16, 16, 16 }); }, 2000));
+}
+
+// The windows that stay: a panel made to keep its window (the bar, which the pointer brings out at
+// any moment), and a window held off the screen by a capture, which the hold shows again.
+TEST_F(FloatingPanelShapeTest, AKeptOrHeldWindowStaysThroughAClose)
+{
+    for (const bool held : { false, true }) {
+        SCOPED_TRACE(held ? "held" : "kept");
+        FloatingPanel panel(platform,
+            FloatingPanel::Options { FloatingWindows::Role::Bar, FloatingPanel::floatingLevel, QSize(400, 300), false,
+                false, !held });
+        panel.orderFront(false);
+        QPointer<QQuickWindow> window = panel.madeWindow();
+        ASSERT_NE(window, nullptr);
+        if (held) {
+            FloatingPanel::setHeld(*window, true);
+            window->hide();
+        }
+        panel.orderOut();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(panel.madeWindow(), window.data());
+        EXPECT_FALSE(window.isNull());
+        EXPECT_FALSE(FloatingPanel::wantsOnScreen(*window));
+    }
 }
 
 TEST_F(FloatingPanelShapeTest, AClickThroughPanelIsShapedToo)

@@ -14,6 +14,7 @@
 #include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -89,9 +90,11 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(controller->window(), Qt::LeftButton, {}, centre.toPoint());
     }
+    // Closed, and the window gone with what it held.
     [[nodiscard]] bool closed() const
     {
-        return QTest::qWaitFor([this] { return !controller->window()->isVisible(); }, 5000);
+        const QPointer<QQuickWindow> window = controller->window();
+        return QTest::qWaitFor([&] { return !controller->window() && window.isNull(); }, 5000);
     }
 
     TempHome home;
@@ -120,7 +123,14 @@ TEST_F(SettingsWindowControllerTest, TheWindowClosesFromTheKeyboardOnceWhatIsOpe
         SCOPED_TRACE(k.name);
         QQuickWindow* window = open("general");
         ASSERT_NE(window, nullptr);
+        // Moved by the user: the next opening is where it was left.
+        window->setFramePosition(QPoint(70, 80));
         QTest::keyClick(window, k.key, k.modifiers);
+        EXPECT_TRUE(closed());
+        window = open("general");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->framePosition(), QPoint(70, 80));
+        window->close();
         EXPECT_TRUE(closed());
     }
 
@@ -189,7 +199,11 @@ TEST_F(SettingsWindowControllerTest, OpenedAtAFieldItShowsItWithTheKeyboard)
             }
 
             controller->openAt(QStringLiteral("buddy"), QString::fromLatin1(field));
-            ASSERT_EQ(controller->window(), window);
+            if (wasOpen)
+                ASSERT_EQ(controller->window(), window);
+            else
+                window = controller->window();
+            ASSERT_NE(window, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             EXPECT_EQ(controller->state().tab(), "buddy");
             QQuickItem* item = named(field);
