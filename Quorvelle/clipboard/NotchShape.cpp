@@ -3,6 +3,7 @@
 #include <PellandrineCore/clipboard/NotchOutline.h>
 
 #include <QtGui/QPainter>
+#include <QtQuick/QSGNode>
 
 namespace quorvelle {
 
