@@ -132,7 +132,7 @@ void WindowFocus::closed(QObject* window)
     // leaves it there.
     if (!opener.window || static_cast<QObject*>(QGuiApplication::focusWindow()) != window)
         return;
-    QQuickWindow* back = opener.window;
+    QWindow* back = opener.window;
     if (static_cast<QObject*>(back) == window || !back->isVisible()
         || back->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;

@@ -48,9 +48,11 @@ private:
     void opened(QWindow& window);
     void closed(QObject* window);
 
-    // What had the keyboard as a window opened: the window of ours, and its control.
+    // What had the keyboard as a window opened: the window of ours, and its control. The window is
+    // held as a QWindow: it may be asked for while its destructor hides the windows it opened, when
+    // it is a Quick window no more.
     struct Opener {
-        QPointer<QQuickWindow> window;
+        QPointer<QWindow> window;
         QPointer<QQuickItem> control;
     };
     // For each window shown, what had the keyboard as it opened.
