@@ -27,16 +27,20 @@ constexpr int defaultHour = 7;
 constexpr int defaultMinute = 30;
 constexpr int defaultSnooze = 10;
 
-// The stored integer when it lies within [low, high], else the default: a hand-edited hour of 31
-// would find no time to ring at, and a snooze of 0 would ring again at once.
-int storedInRange(const UserDefaults& defaults, const QString& key, qint64 low, qint64 high, int fallback)
-{
-    const qint64 value = defaults.integer(key, fallback);
-    return value >= low && value <= high ? int(value) : fallback;
-}
-
 // One snooze fits an int of minutes; the upper bound only keeps the product in range.
 constexpr qint64 maxSnooze = 1'000'000;
+
+// The stored integer when it lies within [low, high], else the default: a hand-edited hour of 31
+// would find no time to ring at, and a snooze of 0 would ring again at once.
+template <qint64 low, qint64 high>
+StoredFormat<qint64> inRange()
+{
+    return {[](const UserDefaults& defaults, const QString& key, const qint64& fallback) {
+                const qint64 value = defaults.integer(key, fallback);
+                return value >= low && value <= high ? value : fallback;
+            },
+            plainFormat<qint64>().write};
+}
 
 } // namespace AlarmClockKeys
 
@@ -48,20 +52,21 @@ AlarmClock::AlarmClock(Services services, QObject* parent)
     , m_zone(services.zone)
     , m_ringTask(services.wakeTimers.create())
     , m_silenceTask(services.wakeTimers.create())
-    , m_isOn(m_defaults.boolValue(AlarmClockKeys::on, false))
-    , m_hour(AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::hour, 0, 23, AlarmClockKeys::defaultHour))
-    , m_minute(
-          AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::minute, 0, 59, AlarmClockKeys::defaultMinute))
-    , m_snoozeMinutes(AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::snooze, 1, AlarmClockKeys::maxSnooze,
-                                                    AlarmClockKeys::defaultSnooze))
+    , m_isOn(m_defaults, AlarmClockKeys::on, false, this, &AlarmClock::isOnStored)
+    , m_hour(m_defaults, AlarmClockKeys::hour, AlarmClockKeys::defaultHour, this, &AlarmClock::hourStored,
+             AlarmClockKeys::inRange<0, 23>())
+    , m_minute(m_defaults, AlarmClockKeys::minute, AlarmClockKeys::defaultMinute, this, &AlarmClock::minuteStored,
+               AlarmClockKeys::inRange<0, 59>())
+    , m_snoozeMinutes(m_defaults, AlarmClockKeys::snooze, AlarmClockKeys::defaultSnooze, this,
+                      &AlarmClock::snoozeMinutesChanged, AlarmClockKeys::inRange<1, AlarmClockKeys::maxSnooze>())
 {
     const QDateTime kept = m_defaults.date(AlarmClockKeys::snoozedUntil);
     if (!kept.isValid())
         return;
     const QDateTime now = m_clock.now();
-    const std::optional<QDateTime> daily = pellandrine::nextWallTime(kept, m_hour, m_minute, m_zone);
+    const std::optional<QDateTime> daily = pellandrine::nextWallTime(kept, hour(), minute(), m_zone);
     // A snooze the daily time has come round since is over: that ring has taken its place.
-    if (m_isOn && (kept > now || (daily && *daily > now))) {
+    if (isOn() && (kept > now || (daily && *daily > now))) {
         m_snoozedUntil = kept;
         m_snoozeMissed = kept <= now;
     } else {
@@ -76,55 +81,58 @@ AlarmClock::~AlarmClock()
 
 void AlarmClock::setIsOn(bool on)
 {
-    const bool differs = m_isOn != on;
-    m_isOn = on;
-    m_defaults.setBool(AlarmClockKeys::on, on);
-    if (differs)
-        emit isOnChanged();
-    setSnoozedUntil(std::nullopt);
-    reschedule();
+    const bool same = m_isOn.value() == on;
+    m_isOn.assign(on);
+    // A change re-arms through isOnStored().
+    if (same)
+        rearm();
 }
 
 void AlarmClock::setHour(int hour)
 {
     if (hour < 0 || hour > 23)
         return;
-    const bool differs = m_hour != hour;
-    m_hour = hour;
-    m_defaults.setInteger(AlarmClockKeys::hour, hour);
-    if (differs) {
-        emit hourChanged();
-        emit timeChanged();
-    }
-    setSnoozedUntil(std::nullopt);
-    reschedule();
+    const bool same = m_hour.value() == hour;
+    m_hour.assign(hour);
+    if (same)
+        rearm();
 }
 
 void AlarmClock::setMinute(int minute)
 {
     if (minute < 0 || minute > 59)
         return;
-    const bool differs = m_minute != minute;
-    m_minute = minute;
-    m_defaults.setInteger(AlarmClockKeys::minute, minute);
-    if (differs) {
-        emit minuteChanged();
-        emit timeChanged();
-    }
-    setSnoozedUntil(std::nullopt);
-    reschedule();
+    const bool same = m_minute.value() == minute;
+    m_minute.assign(minute);
+    if (same)
+        rearm();
 }
 
 void AlarmClock::setSnoozeMinutes(int minutes)
 {
     if (minutes < 1 || minutes > AlarmClockKeys::maxSnooze)
         return;
-    const bool differs = m_snoozeMinutes != minutes;
-    m_snoozeMinutes = minutes;
-    m_defaults.setInteger(AlarmClockKeys::snooze, minutes);
     // A pending snooze keeps its date.
-    if (differs)
-        emit snoozeMinutesChanged();
+    m_snoozeMinutes.assign(minutes);
+}
+
+void AlarmClock::isOnStored()
+{
+    emit isOnChanged();
+    rearm();
+}
+
+void AlarmClock::timeStored(void (AlarmClock::*changed)())
+{
+    emit(this->*changed)();
+    emit timeChanged();
+    rearm();
+}
+
+void AlarmClock::rearm()
+{
+    setSnoozedUntil(std::nullopt);
+    reschedule();
 }
 
 void AlarmClock::setSnoozedUntil(std::optional<QDateTime> date)
@@ -144,7 +152,7 @@ QDateTime AlarmClock::time() const
 {
     const QDateTime now = m_clock.now();
     const std::optional<QDateTime> today
-        = pellandrine::wallTimeOn(now.toTimeZone(m_zone).date(), m_hour, m_minute, m_zone);
+        = pellandrine::wallTimeOn(now.toTimeZone(m_zone).date(), hour(), minute(), m_zone);
     return today.value_or(now);
 }
 
@@ -153,19 +161,19 @@ void AlarmClock::setTime(const QDateTime& date)
     if (!date.isValid())
         return;
     const QTime wall = date.toTimeZone(m_zone).time();
-    if (wall.hour() != m_hour)
+    if (wall.hour() != hour())
         setHour(wall.hour());
-    if (wall.minute() != m_minute)
+    if (wall.minute() != minute())
         setMinute(wall.minute());
 }
 
 std::optional<QDateTime> AlarmClock::nextFire(const QDateTime& date) const
 {
-    if (!m_isOn)
+    if (!isOn())
         return std::nullopt;
     if (m_snoozedUntil)
         return m_snoozedUntil;
-    return pellandrine::nextWallTime(date, m_hour, m_minute, m_zone);
+    return pellandrine::nextWallTime(date, hour(), minute(), m_zone);
 }
 
 QDateTime AlarmClock::nextFireDate(const QDateTime& date) const
@@ -249,7 +257,7 @@ void AlarmClock::silence()
 void AlarmClock::snooze()
 {
     silence();
-    const qint64 seconds = pellandrine::SaturatingDuration::secondsOfMinutes(m_snoozeMinutes);
+    const qint64 seconds = pellandrine::SaturatingDuration::secondsOfMinutes(snoozeMinutes());
     setSnoozedUntil(
         m_clock.now().addMSecs(pellandrine::SaturatingDuration::millisecondsOf(double(seconds))));
     reschedule();

@@ -2,6 +2,8 @@
 
 #include "ExtraSound.h"
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QTimeZone>
@@ -62,15 +64,16 @@ public:
     explicit AlarmClock(Services services, QObject* parent = nullptr);
     ~AlarmClock() override;
 
-    [[nodiscard]] bool isOn() const { return m_isOn; }
-    [[nodiscard]] int hour() const { return m_hour; }
-    [[nodiscard]] int minute() const { return m_minute; }
-    [[nodiscard]] int snoozeMinutes() const { return m_snoozeMinutes; }
+    [[nodiscard]] bool isOn() const { return m_isOn.value(); }
+    [[nodiscard]] int hour() const { return int(m_hour.value()); }
+    [[nodiscard]] int minute() const { return int(m_minute.value()); }
+    [[nodiscard]] int snoozeMinutes() const { return int(m_snoozeMinutes.value()); }
     [[nodiscard]] bool isRinging() const { return m_isRinging; }
     [[nodiscard]] const std::optional<QDateTime>& snoozedUntil() const { return m_snoozedUntil; }
 
-    // Each writes its key, also an unchanged value; the first three also drop a snooze and re-arm.
-    // A value outside its range (hour 0-23, minute 0-59, snooze 1 or more) is refused whole.
+    // Each writes its key, also an unchanged value; the first three also drop a snooze and re-arm,
+    // as does a change of their keys by another writer. A value outside its range (hour 0-23,
+    // minute 0-59, snooze 1 or more) is refused whole.
     void setIsOn(bool on);
     void setHour(int hour);
     void setMinute(int minute);
@@ -109,6 +112,13 @@ signals:
     void timeChanged();
 
 private:
+    // A new switch or time, from a setter or another writer of the key: a pending snooze is about
+    // the old one.
+    void isOnStored();
+    void timeStored(void (AlarmClock::*changed)());
+    void hourStored() { timeStored(&AlarmClock::hourChanged); }
+    void minuteStored() { timeStored(&AlarmClock::minuteChanged); }
+    void rearm();
     void wake(const QDateTime& due);
     void ring();
     void setIsRinging(bool ringing);
@@ -122,10 +132,10 @@ private:
     std::unique_ptr<WakeTimer> m_ringTask;
     std::unique_ptr<WakeTimer> m_silenceTask;
 
-    bool m_isOn;
-    int m_hour;
-    int m_minute;
-    int m_snoozeMinutes;
+    StoredSetting<bool> m_isOn;
+    StoredSetting<qint64> m_hour;
+    StoredSetting<qint64> m_minute;
+    StoredSetting<qint64> m_snoozeMinutes;
     bool m_isRinging = false;
     std::optional<QDateTime> m_snoozedUntil;
     // The kept snooze came due before this launch: its ring is late by nature, not skipped for it.

@@ -39,10 +39,9 @@ BreakReminder::BreakReminder(Kind kind, Services services, QObject* parent)
     , m_sound(services.defaults, services.sounds)
     , m_zone(services.zone)
     , m_task(services.wakeTimers.create())
-    , m_isOn(m_defaults.boolValue(key("On"), true))
-    , m_intervalMinutes(kind == Kind::eyes
-                            ? kEyeIntervalMinutes
-                            : BreakReminderRules::usableInterval(m_defaults.integer(key("Interval"), kDefaultStandMinutes)))
+    , m_isOn(m_defaults, key("On"), true, this, &BreakReminder::isOnStored)
+    , m_storedInterval(m_defaults, key("Interval"), kDefaultStandMinutes, this, &BreakReminder::intervalStored)
+    , m_intervalMinutes(usedInterval())
     , m_countToday(0)
 {
     const QDateTime now = m_clock.now();
@@ -62,24 +61,41 @@ QString BreakReminder::key(const char* suffix) const
     return keyPrefix(m_kind) + QLatin1String(suffix);
 }
 
+qint64 BreakReminder::usedInterval() const
+{
+    return m_kind == Kind::eyes ? kEyeIntervalMinutes : BreakReminderRules::usableInterval(m_storedInterval.value());
+}
+
 void BreakReminder::setIsOn(bool on)
 {
-    const bool differs = m_isOn != on;
-    m_isOn = on;
-    m_defaults.setBool(key("On"), on);
-    if (differs)
-        emit isOnChanged();
-    restart();
+    const bool same = m_isOn.value() == on;
+    m_isOn.assign(on);
+    // A change restarts through isOnStored().
+    if (same)
+        restart();
 }
 
 void BreakReminder::setIntervalMinutes(qint64 minutes)
 {
-    const qint64 usable = BreakReminderRules::usableInterval(minutes);
-    const bool differs = m_intervalMinutes != usable;
-    m_intervalMinutes = usable;
-    m_defaults.setInteger(key("Interval"), minutes);
-    if (differs)
+    const bool same = m_storedInterval.value() == minutes;
+    m_storedInterval.assign(minutes);
+    if (same)
+        restart();
+}
+
+void BreakReminder::isOnStored()
+{
+    emit isOnChanged();
+    restart();
+}
+
+void BreakReminder::intervalStored()
+{
+    const qint64 used = usedInterval();
+    if (m_intervalMinutes != used) {
+        m_intervalMinutes = used;
         emit intervalMinutesChanged();
+    }
     restart();
 }
 
@@ -100,7 +116,7 @@ void BreakReminder::schedule(const QDateTime& from)
     m_task->cancel();
     const qint64 seconds = pellandrine::SaturatingDuration::secondsOfMinutes(m_intervalMinutes);
     setNextDue(from.addMSecs(pellandrine::SaturatingDuration::millisecondsOf(double(seconds))));
-    if (!m_isOn)
+    if (!isOn())
         return;
     const QDateTime due = m_nextDue;
     const qint64 delay = std::max<qint64>(0, m_clock.now().msecsTo(due));

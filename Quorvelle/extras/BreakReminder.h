@@ -2,6 +2,8 @@
 
 #include "ExtraSound.h"
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -63,7 +65,7 @@ public:
     ~BreakReminder() override;
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    [[nodiscard]] bool isOn() const { return m_isOn; }
+    [[nodiscard]] bool isOn() const { return m_isOn.value(); }
     // At least one minute, whatever the stored value says.
     [[nodiscard]] qint64 intervalMinutes() const { return m_intervalMinutes; }
     [[nodiscard]] const QDateTime& nextDue() const { return m_nextDue; }
@@ -100,6 +102,11 @@ private:
     void fire(const QDateTime& due);
     void startEyeBreak(bool announce);
     void countBreak();
+    // A new switch or interval, from a setter or another writer of the key, starts a fresh wait.
+    void isOnStored();
+    void intervalStored();
+    // The eye break's is fixed; the stand-up's is the stored one, at least a minute.
+    [[nodiscard]] qint64 usedInterval() const;
     void setNextDue(const QDateTime& date);
     void setBreakEnds(std::optional<QDateTime> date);
     void setIsDue(bool due);
@@ -115,7 +122,9 @@ private:
     // The due wait or the eye break's: one at a time.
     std::unique_ptr<WakeTimer> m_task;
 
-    bool m_isOn;
+    StoredSetting<bool> m_isOn;
+    // As given, also below a minute; the interval used is made of it.
+    StoredSetting<qint64> m_storedInterval;
     qint64 m_intervalMinutes;
     QDateTime m_nextDue;
     std::optional<QDateTime> m_breakEnds;

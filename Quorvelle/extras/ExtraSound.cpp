@@ -5,9 +5,29 @@
 
 namespace quorvelle {
 
-bool ExtraSound::isSilenced() const
+namespace {
+
+// Set from outside as a text, whatever it says (an empty one too); a switch written here is an
+// empty text or no entry.
+StoredFormat<bool> anyTextFormat()
 {
-    return m_defaults.kind(QStringLiteral("renderDesign")) == UserDefaults::Kind::String;
+    return {[](const UserDefaults& defaults, const QString& key, const bool&) {
+                return defaults.kind(key) == UserDefaults::Kind::String;
+            },
+            [](UserDefaults& defaults, const QString& key, const bool& on) {
+                if (on)
+                    defaults.setString(key, QString());
+                else
+                    defaults.remove(key);
+            }};
+}
+
+} // namespace
+
+ExtraSound::ExtraSound(UserDefaults& defaults, SystemSound& sounds)
+    : m_silenced(defaults, QStringLiteral("renderDesign"), false, anyTextFormat())
+    , m_sounds(sounds)
+{
 }
 
 void ExtraSound::play(const QString& soundName) const

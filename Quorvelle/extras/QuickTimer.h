@@ -33,7 +33,7 @@ class QuickTimer : public QObject {
     Q_PROPERTY(QDateTime finishedAt READ finishedAtValue NOTIFY finishedAtChanged)
 public:
     struct Services {
-        const UserDefaults& defaults;
+        UserDefaults& defaults;
         const Clock& clock;
         WakeTimers& wakeTimers;
         SystemSound& sounds;

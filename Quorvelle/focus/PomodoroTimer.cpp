@@ -56,10 +56,11 @@ PomodoroTimer::PomodoroTimer(Services services, QObject* parent)
     , m_sounds(services.sounds)
     , m_zone(services.zone)
     , m_finishTask(services.wakeTimers.create())
-    , m_focusMinutes(m_defaults.integer(kPomodoroFocusKey, 25))
-    , m_breakMinutes(m_defaults.integer(kPomodoroBreakKey, 5))
-    , m_longBreakMinutes(m_defaults.integer(kPomodoroLongBreakKey, 15))
-    , m_sessionsUntilLongBreak(m_defaults.integer(kPomodoroSessionsKey, 4))
+    , m_focusMinutes(m_defaults, kPomodoroFocusKey, 25, this, &PomodoroTimer::focusMinutesStored)
+    , m_breakMinutes(m_defaults, kPomodoroBreakKey, 5, this, &PomodoroTimer::breakMinutesStored)
+    , m_longBreakMinutes(m_defaults, kPomodoroLongBreakKey, 15, this, &PomodoroTimer::longBreakMinutesStored)
+    , m_sessionsUntilLongBreak(m_defaults, kPomodoroSessionsKey, 4, this,
+                               &PomodoroTimer::sessionsUntilLongBreakChanged)
     , m_completedFocusSessions(m_defaults.integer(kPomodoroDoneKey, 0))
     , m_history(pomodoroStoredHistory(m_defaults))
 {
@@ -95,9 +96,9 @@ std::optional<PomodoroTimer::Phase> PomodoroTimer::phaseFromRawValue(const QStri
 
 double PomodoroTimer::phaseLength() const
 {
-    const qint64 minutes = m_phase == Phase::focus ? m_focusMinutes
-        : m_phase == Phase::shortBreak            ? m_breakMinutes
-                                                  : m_longBreakMinutes;
+    const qint64 minutes = m_phase == Phase::focus ? focusMinutes()
+        : m_phase == Phase::shortBreak            ? breakMinutes()
+                                                  : longBreakMinutes();
     return double(secondsOfMinutes(minutes));
 }
 
@@ -200,7 +201,7 @@ void PomodoroTimer::advance(bool completed)
             History history = m_history;
             history.insert(today, m_completedFocusSessions);
             setHistory(pellandrine::FocusStats::trimmed(history, kPomodoroHistoryDays, now, m_zone));
-            const qint64 cycle = std::max<qint64>(1, m_sessionsUntilLongBreak);
+            const qint64 cycle = std::max<qint64>(1, sessionsUntilLongBreak());
             if (m_completedFocusSessions % cycle == 0)
                 next = Phase::longBreak;
         }
@@ -212,39 +213,41 @@ void PomodoroTimer::advance(bool completed)
     setPausedRemaining(phaseLength());
 }
 
-void PomodoroTimer::setLength(qint64& field, qint64 minutes, const QString& key, void (PomodoroTimer::*changed)())
+void PomodoroTimer::setLength(StoredSetting<qint64>& length, qint64 minutes)
 {
-    const bool differs = field != minutes;
-    field = minutes;
-    m_defaults.setInteger(key, minutes);
-    if (differs)
-        emit(this->*changed)();
+    const bool same = length.value() == minutes;
+    length.assign(minutes);
+    // A paused phase starts over at its length even when the length stays: lengthStored() does
+    // that for a change.
+    if (same && !isRunning())
+        setPausedRemaining(phaseLength());
+}
+
+void PomodoroTimer::lengthStored(void (PomodoroTimer::*changed)())
+{
+    emit(this->*changed)();
     if (!isRunning())
         setPausedRemaining(phaseLength());
 }
 
 void PomodoroTimer::setFocusMinutes(qint64 minutes)
 {
-    setLength(m_focusMinutes, minutes, kPomodoroFocusKey, &PomodoroTimer::focusMinutesChanged);
+    setLength(m_focusMinutes, minutes);
 }
 
 void PomodoroTimer::setBreakMinutes(qint64 minutes)
 {
-    setLength(m_breakMinutes, minutes, kPomodoroBreakKey, &PomodoroTimer::breakMinutesChanged);
+    setLength(m_breakMinutes, minutes);
 }
 
 void PomodoroTimer::setLongBreakMinutes(qint64 minutes)
 {
-    setLength(m_longBreakMinutes, minutes, kPomodoroLongBreakKey, &PomodoroTimer::longBreakMinutesChanged);
+    setLength(m_longBreakMinutes, minutes);
 }
 
 void PomodoroTimer::setSessionsUntilLongBreak(qint64 count)
 {
-    const bool differs = m_sessionsUntilLongBreak != count;
-    m_sessionsUntilLongBreak = count;
-    m_defaults.setInteger(kPomodoroSessionsKey, count);
-    if (differs)
-        emit sessionsUntilLongBreakChanged();
+    m_sessionsUntilLongBreak.assign(count);
 }
 
 void PomodoroTimer::setHistory(const History& history)

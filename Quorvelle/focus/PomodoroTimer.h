@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <PellandrineCore/time/FocusStats.h>
 
 #include <QtCore/QDateTime>
@@ -17,7 +19,6 @@ namespace quorvelle {
 
 class Clock;
 class SystemSound;
-class UserDefaults;
 class UserNotifications;
 class WakeTimer;
 class WakeTimers;
@@ -70,10 +71,10 @@ public:
     [[nodiscard]] static QString rawValue(Phase phase);
     [[nodiscard]] static std::optional<Phase> phaseFromRawValue(const QString& raw);
 
-    [[nodiscard]] qint64 focusMinutes() const { return m_focusMinutes; }
-    [[nodiscard]] qint64 breakMinutes() const { return m_breakMinutes; }
-    [[nodiscard]] qint64 longBreakMinutes() const { return m_longBreakMinutes; }
-    [[nodiscard]] qint64 sessionsUntilLongBreak() const { return m_sessionsUntilLongBreak; }
+    [[nodiscard]] qint64 focusMinutes() const { return m_focusMinutes.value(); }
+    [[nodiscard]] qint64 breakMinutes() const { return m_breakMinutes.value(); }
+    [[nodiscard]] qint64 longBreakMinutes() const { return m_longBreakMinutes.value(); }
+    [[nodiscard]] qint64 sessionsUntilLongBreak() const { return m_sessionsUntilLongBreak.value(); }
     // Each stores and saves, also an unchanged value; a length changed while paused restarts the
     // current phase at its full length, while running it applies from the next phase.
     void setFocusMinutes(qint64 minutes);
@@ -128,7 +129,12 @@ private:
     // The natural end of the running phase, from the wait only.
     void finishPhase();
     void advance(bool completed);
-    void setLength(qint64& field, qint64 minutes, const QString& key, void (PomodoroTimer::*changed)());
+    void setLength(StoredSetting<qint64>& length, qint64 minutes);
+    // A new length, from a setter or another writer of the key: a paused phase takes it.
+    void lengthStored(void (PomodoroTimer::*changed)());
+    void focusMinutesStored() { lengthStored(&PomodoroTimer::focusMinutesChanged); }
+    void breakMinutesStored() { lengthStored(&PomodoroTimer::breakMinutesChanged); }
+    void longBreakMinutesStored() { lengthStored(&PomodoroTimer::longBreakMinutesChanged); }
     void setPhase(Phase phase);
     void setEndDate(std::optional<QDateTime> date);
     void setPausedRemaining(double seconds);
@@ -146,10 +152,10 @@ private:
     QTimeZone m_zone;
     std::unique_ptr<WakeTimer> m_finishTask;
 
-    qint64 m_focusMinutes;
-    qint64 m_breakMinutes;
-    qint64 m_longBreakMinutes;
-    qint64 m_sessionsUntilLongBreak;
+    StoredSetting<qint64> m_focusMinutes;
+    StoredSetting<qint64> m_breakMinutes;
+    StoredSetting<qint64> m_longBreakMinutes;
+    StoredSetting<qint64> m_sessionsUntilLongBreak;
     Phase m_phase = Phase::focus;
     qint64 m_completedFocusSessions;
     std::optional<QString> m_completedDay;

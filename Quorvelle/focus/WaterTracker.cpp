@@ -33,9 +33,9 @@ WaterTracker::WaterTracker(Services services, QObject* parent)
     , m_clock(services.clock)
     , m_notifications(services.notifications)
     , m_zone(services.zone)
-    , m_goal(m_defaults.integer(kWaterGoalKey, 8))
-    , m_intervalMinutes(m_defaults.integer(kWaterIntervalKey, 30))
-    , m_remindersOn(m_defaults.boolValue(kWaterRemindersKey, true))
+    , m_goal(m_defaults, kWaterGoalKey, 8, this, &WaterTracker::goalChanged)
+    , m_intervalMinutes(m_defaults, kWaterIntervalKey, 30, this, &WaterTracker::intervalStored)
+    , m_remindersOn(m_defaults, kWaterRemindersKey, true, this, &WaterTracker::remindersOnStored)
 {
     const QDateTime now = m_clock.now();
     // The stored count and its day stay as they are; the count only reads as today's on its day.
@@ -52,7 +52,7 @@ WaterTracker::WaterTracker(Services services, QObject* parent)
 qint64 WaterTracker::intervalMilliseconds() const
 {
     return pellandrine::SaturatingDuration::millisecondsOf(
-        double(pellandrine::SaturatingDuration::secondsOfMinutes(m_intervalMinutes)));
+        double(pellandrine::SaturatingDuration::secondsOfMinutes(intervalMinutes())));
 }
 
 QDateTime WaterTracker::dueDate() const
@@ -118,13 +118,13 @@ double WaterTracker::secondsUntilDue(const QDateTime& date) const
 void WaterTracker::scheduleReminder()
 {
     m_notifications.removePending(QStringLiteral("water"));
-    if (!m_remindersOn)
+    if (!remindersOn())
         return;
     UserNotificationRequest request;
     request.identifier = QStringLiteral("water");
     request.title = QStringLiteral("Time for some water");
     // Today's glasses: a count left from yesterday reads 0 until the first glass of today.
-    request.body = QString::number(countToday()) + QStringLiteral(" of ") + QString::number(m_goal)
+    request.body = QString::number(countToday()) + QStringLiteral(" of ") + QString::number(goal())
         + QStringLiteral(" glasses today.");
     request.sound = UserNotificationRequest::Sound::standard;
     request.delay = std::chrono::milliseconds(std::max(kWaterShortestReminderMs, m_clock.now().msecsTo(dueDate())));
@@ -133,31 +133,36 @@ void WaterTracker::scheduleReminder()
 
 void WaterTracker::setGoal(qint64 goal)
 {
-    m_defaults.setInteger(kWaterGoalKey, goal);
-    if (m_goal == goal)
-        return;
-    m_goal = goal;
-    emit goalChanged();
+    m_goal.assign(goal);
 }
 
 void WaterTracker::setIntervalMinutes(qint64 minutes)
 {
-    m_defaults.setInteger(kWaterIntervalKey, minutes);
-    if (m_intervalMinutes != minutes) {
-        m_intervalMinutes = minutes;
-        emit intervalMinutesChanged();
-        emit dueDateChanged();
-    }
-    scheduleReminder();
+    const bool same = m_intervalMinutes.value() == minutes;
+    m_intervalMinutes.assign(minutes);
+    // A change schedules through intervalStored().
+    if (same)
+        scheduleReminder();
 }
 
 void WaterTracker::setRemindersOn(bool on)
 {
-    m_defaults.setBool(kWaterRemindersKey, on);
-    if (m_remindersOn != on) {
-        m_remindersOn = on;
-        emit remindersOnChanged();
-    }
+    const bool same = m_remindersOn.value() == on;
+    m_remindersOn.assign(on);
+    if (same)
+        scheduleReminder();
+}
+
+void WaterTracker::intervalStored()
+{
+    emit intervalMinutesChanged();
+    emit dueDateChanged();
+    scheduleReminder();
+}
+
+void WaterTracker::remindersOnStored()
+{
+    emit remindersOnChanged();
     scheduleReminder();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -9,7 +11,6 @@
 namespace quorvelle {
 
 class Clock;
-class UserDefaults;
 class UserNotifications;
 
 // Glasses of water drunk today against a daily goal, the time of the last glass, and one pending
@@ -45,14 +46,15 @@ public:
     [[nodiscard]] qint64 count() const { return m_count; }
     [[nodiscard]] const QString& day() const { return m_day; }
     [[nodiscard]] const QDateTime& lastDrinkAt() const { return m_lastDrinkAt; }
-    [[nodiscard]] qint64 goal() const { return m_goal; }
-    [[nodiscard]] qint64 intervalMinutes() const { return m_intervalMinutes; }
-    [[nodiscard]] bool remindersOn() const { return m_remindersOn; }
+    [[nodiscard]] qint64 goal() const { return m_goal.value(); }
+    [[nodiscard]] qint64 intervalMinutes() const { return m_intervalMinutes.value(); }
+    [[nodiscard]] bool remindersOn() const { return m_remindersOn.value(); }
     [[nodiscard]] QDateTime dueDate() const;
 
     // Stores and saves; the pending reminder keeps its text.
     void setGoal(qint64 goal);
-    // Store, save and schedule the reminder anew (or only drop it, when reminders are off).
+    // Store, save and schedule the reminder anew (or only drop it, when reminders are off); a
+    // change of their keys by another writer does the same.
     void setIntervalMinutes(qint64 minutes);
     void setRemindersOn(bool on);
 
@@ -80,6 +82,8 @@ signals:
     void dueDateChanged();
 
 private:
+    void intervalStored();
+    void remindersOnStored();
     [[nodiscard]] qint64 intervalMilliseconds() const;
 
     UserDefaults& m_defaults;
@@ -89,9 +93,9 @@ private:
     qint64 m_count = 0;
     QString m_day;
     QDateTime m_lastDrinkAt;
-    qint64 m_goal;
-    qint64 m_intervalMinutes;
-    bool m_remindersOn;
+    StoredSetting<qint64> m_goal;
+    StoredSetting<qint64> m_intervalMinutes;
+    StoredSetting<bool> m_remindersOn;
 };
 
 } // namespace quorvelle

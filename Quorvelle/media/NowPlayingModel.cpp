@@ -5,7 +5,6 @@
 #include "platform/AppIconSource.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
 
 #include <QtCore/QPointer>
 
@@ -24,11 +23,11 @@ NowPlayingModel::NowPlayingModel(MediaPlayers& players, UserDefaults& defaults, 
                                  const AppIconSource* icons, QObject* parent)
     : QObject(parent)
     , m_players(players)
-    , m_defaults(defaults)
+    , m_connected(defaults, nowPlayingModelConnectedKey, false)
     , m_scheduler(scheduler)
     , m_icons(icons)
 {
-    m_state.kind = m_defaults.boolValue(nowPlayingModelConnectedKey) ? Kind::NotRunning : Kind::NotConnected;
+    m_state.kind = m_connected.value() ? Kind::NotRunning : Kind::NotConnected;
 }
 
 QString NowPlayingModel::stateName() const
@@ -69,13 +68,13 @@ void NowPlayingModel::setState(const State& state)
 
 void NowPlayingModel::connectPlayers()
 {
-    m_defaults.setBool(nowPlayingModelConnectedKey, true);
+    m_connected.assign(true);
     refresh();
 }
 
 void NowPlayingModel::refresh()
 {
-    if (!m_defaults.boolValue(nowPlayingModelConnectedKey)) {
+    if (!m_connected.value()) {
         setState(State{});
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -14,7 +16,6 @@ class AppIconSource;
 class MediaPlayers;
 struct MediaPlayerReading;
 class Scheduler;
-class UserDefaults;
 
 // What the music player plays, read over MPRIS, and its play/pause and next commands. Nothing is
 // asked on the bus before the user connects the now-playing tile. It has no timer: the tile
@@ -100,7 +101,8 @@ private:
     void readAll(const QList<Player>& asked);
 
     MediaPlayers& m_players;
-    UserDefaults& m_defaults;
+    // Whether the user has connected the players; read at each refresh.
+    StoredSetting<bool> m_connected;
     Scheduler& m_scheduler;
     const AppIconSource* m_icons;
     State m_state;

@@ -43,38 +43,29 @@ CurrencyModel::CurrencyModel(const Services& services, QObject* parent)
                // The manager's own rule, as before the feeds shared their fetch: the service's own
                // address moves are followed, never from https to http.
                WebTransfer::Redirects::noLessSafe})
-    , m_defaults(services.defaults)
     , m_latest(currencyModelLatest(services.defaults))
+    , m_from(services.defaults, QLatin1String(fromKey), QStringLiteral("USD"), this, &CurrencyModel::fromChanged)
+    , m_to(services.defaults, QLatin1String(toKey), QStringLiteral("EUR"), this, &CurrencyModel::toChanged)
 {
     connect(this, &CurrencyModel::isOfflineChanged, this, &CurrencyModel::statusLineChanged);
-    m_from = m_defaults.string(QLatin1String(fromKey), QStringLiteral("USD"));
-    m_to = m_defaults.string(QLatin1String(toKey), QStringLiteral("EUR"));
 }
 
 CurrencyModel::~CurrencyModel() = default;
 
 void CurrencyModel::setFrom(const QString& code)
 {
-    if (m_from != code) {
-        m_from = code;
-        emit fromChanged();
-    }
-    m_defaults.setString(QLatin1String(fromKey), code);
+    m_from.assign(code);
 }
 
 void CurrencyModel::setTo(const QString& code)
 {
-    if (m_to != code) {
-        m_to = code;
-        emit toChanged();
-    }
-    m_defaults.setString(QLatin1String(toKey), code);
+    m_to.assign(code);
 }
 
 void CurrencyModel::swap()
 {
-    const QString oldFrom = m_from;
-    setFrom(m_to);
+    const QString oldFrom = from();
+    setFrom(to());
     setTo(oldFrom);
 }
 
@@ -82,7 +73,7 @@ QVariant CurrencyModel::convert(double amount) const
 {
     if (!m_rates)
         return {};
-    const auto converted = m_rates->convert(amount, m_from, m_to);
+    const auto converted = m_rates->convert(amount, from(), to());
     return converted ? QVariant(*converted) : QVariant();
 }
 

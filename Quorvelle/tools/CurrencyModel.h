@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
 #include "web/WebFeed.h"
 
 #include <PellandrineCore/tools/CurrencyCache.h>
@@ -21,7 +22,6 @@ namespace quorvelle {
 class Clock;
 class Paths;
 class SystemLog;
-class UserDefaults;
 
 // The currency converter's state: the two currencies and the latest known exchange rates, a web
 // feed with its cache file. Fresh rates (under twelve hours old) are not asked for again, and the
@@ -68,8 +68,8 @@ public:
     ~CurrencyModel() override;
 
     [[nodiscard]] const std::optional<pellandrine::CurrencyRates>& rates() const { return m_rates; }
-    [[nodiscard]] const QString& from() const { return m_from; }
-    [[nodiscard]] const QString& to() const { return m_to; }
+    [[nodiscard]] const QString& from() const { return m_from.value(); }
+    [[nodiscard]] const QString& to() const { return m_to.value(); }
     [[nodiscard]] QUrl serviceURL() const { return m_latest; }
 
     // Each stores the code and writes it to the defaults, also when unchanged.
@@ -114,12 +114,11 @@ private:
     [[nodiscard]] QVariant ratesValue() const;
     [[nodiscard]] QStringList currencies() const;
 
-    UserDefaults& m_defaults;
     QUrl m_latest;
 
     std::optional<pellandrine::CurrencyRates> m_rates;
-    QString m_from;
-    QString m_to;
+    StoredSetting<QString> m_from;
+    StoredSetting<QString> m_to;
 };
 
 } // namespace quorvelle

@@ -1,5 +1,7 @@
 #include "DeveloperProbes.h"
 
+#include "ToolSettings.h"
+
 #include "platform/CommandRunner.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
@@ -104,10 +106,10 @@ QStringList DeveloperProbes::lines(const QByteArray& output)
     return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-CommandProbe::Check DeveloperProbes::git(UserDefaults& defaults, QStringList candidates)
+CommandProbe::Check DeveloperProbes::git(const ToolSettings& settings, QStringList candidates)
 {
-    return [&defaults, candidates = std::move(candidates)]() -> CommandProbe::Work {
-        const QString folder = defaults.string(QLatin1String(gitFolderKey));
+    return [&settings, candidates = std::move(candidates)]() -> CommandProbe::Work {
+        const QString folder = settings.gitStatusFolder().value_or(QString());
         if (folder.isEmpty())
             return [] {
                 return Outcome{ProbeState::message(QStringLiteral("Choose a folder"),

@@ -9,6 +9,7 @@
 namespace quorvelle {
 
 class Clock;
+class ToolSettings;
 class UserDefaults;
 
 // The checks behind the developer probes: git status of the chosen folder, the listening ports,
@@ -25,6 +26,7 @@ public:
     };
 
     static constexpr auto gitFolderKey = "gitStatusFolder";
+    // The cache of the outdated packages: data of the probe's own, not a setting.
     static constexpr auto homebrewCheckedAtKey = "homebrewCheckedAt";
     static constexpr auto homebrewOutdatedKey = "homebrewOutdated";
     // Six hours.
@@ -39,7 +41,8 @@ public:
     // Whether git is installed: looked for once per process.
     [[nodiscard]] static bool hasDeveloperTools();
 
-    [[nodiscard]] static CommandProbe::Check git(UserDefaults& defaults, QStringList candidates);
+    // The status of the repository `settings` names, read again at every run.
+    [[nodiscard]] static CommandProbe::Check git(const ToolSettings& settings, QStringList candidates);
     [[nodiscard]] static CommandProbe::Check ports(QString procRoot);
     [[nodiscard]] static CommandProbe::Check docker(QStringList candidates);
     [[nodiscard]] static CommandProbe::Check homebrew(UserDefaults& defaults, Clock& clock, QStringList candidates);

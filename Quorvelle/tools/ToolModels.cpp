@@ -30,7 +30,9 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
 {
     m_pool->setMaxThreadCount(kWorkerThreads);
     const DeveloperProbes::Tools tools = DeveloperProbes::standardTools(services.paths.home());
-    m_git = new CommandProbe(5s, DeveloperProbes::git(services.defaults, tools.git), &DeveloperProbes::gitView,
+    // Made first: the git figure reads its folder from them.
+    m_settings = new ToolSettings(services.defaults, this);
+    m_git = new CommandProbe(5s, DeveloperProbes::git(*m_settings, tools.git), &DeveloperProbes::gitView,
                              services.clock, *m_pool, this);
     m_ports = new CommandProbe(5s, DeveloperProbes::ports(QLatin1String(procRoot)), &DeveloperProbes::portsView,
                                services.clock, *m_pool, this);
@@ -42,7 +44,6 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
     m_currency = new CurrencyModel({services.paths, services.defaults, services.clock, services.scheduler, services.log, *m_pool}, this);
     m_note = new QuickNote({services.paths, services.clock, services.scheduler, services.log}, this);
     m_snippets = new SnippetStore({services.paths, services.clock, services.log}, this);
-    m_settings = new ToolSettings(services.defaults, this);
     m_outcomes = new ClipTextOutcomes(this);
 }
 

@@ -63,26 +63,38 @@ WeatherModel::Place WeatherModel::newYork()
     return {QStringLiteral("New York"), QStringLiteral("United States"), 40.7128, -74.006};
 }
 
+namespace {
+
+// A place kept as the data of its encoding; a stored value of another shape reads as the default
+// place and is left as it is until a place is chosen.
+StoredFormat<WeatherModel::Place> placeFormat()
+{
+    return {[](const UserDefaults& defaults, const QString& key, const WeatherModel::Place& fallback) {
+                if (defaults.kind(key) != UserDefaults::Kind::Data)
+                    return fallback;
+                return WeatherModel::Place::fromData(defaults.data(key)).value_or(fallback);
+            },
+            [](UserDefaults& defaults, const QString& key, const WeatherModel::Place& place) {
+                defaults.setData(key, place.toData());
+            }};
+}
+
+} // namespace
+
 WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& scheduler, QString placeKey,
                            Place defaultPlace, QObject* parent)
     : QObject(parent)
-    , m_defaults(defaults)
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_services(Services::fromDefaults(defaults))
     , m_forecastRetry(scheduler, [this] { fetch(); })
     , m_airQualityRetry(scheduler, [this] { requestAirQuality(); })
-    , m_place(std::move(defaultPlace))
+    , m_placeKey(std::move(placeKey))
+    , m_place(defaults, m_placeKey, defaultPlace, this, &WeatherModel::placeStored, placeFormat())
     , m_usesFahrenheit(defaults, QLatin1String(fahrenheitKey), false, this, &WeatherModel::unitChanged)
     , m_airQualityScale(defaults, QLatin1String(airQualityScaleKey), QStringLiteral("us"), this,
                         &WeatherModel::airQualityScaleChanged)
-    , m_placeKey(std::move(placeKey))
 {
-    // A stored value of another shape is ignored, and left as it is until a place is chosen.
-    if (m_defaults.kind(m_placeKey) == UserDefaults::Kind::Data) {
-        if (auto stored = Place::fromData(m_defaults.data(m_placeKey)))
-            m_place = std::move(*stored);
-    }
     fetch();
     scheduleRefresh();
 }
@@ -99,8 +111,21 @@ void WeatherModel::scheduleRefresh()
 
 void WeatherModel::setPlace(const Place& place)
 {
-    assign(m_place, place, this, &WeatherModel::placeChanged);
-    m_defaults.setData(m_placeKey, place.toData());
+    const bool same = place == m_place.value();
+    m_place.assign(place);
+    // A new place starts over through placeStored(); the same one chosen again does too.
+    if (same)
+        startOver();
+}
+
+void WeatherModel::placeStored()
+{
+    emit placeChanged();
+    startOver();
+}
+
+void WeatherModel::startOver()
+{
     setAirQuality(std::nullopt);
     assign(m_airQualityProblem, QString(), this, &WeatherModel::airQualityProblemChanged);
     m_airQualityFetchedAt.reset();
@@ -151,13 +176,13 @@ void WeatherModel::get(const QUrl& url, Answer answer)
 
 void WeatherModel::fetch()
 {
-    const auto url = Requests::forecast(m_services.forecast, m_place, usesFahrenheit());
+    const auto url = Requests::forecast(m_services.forecast, place(), usesFahrenheit());
     if (!url)
         return;
-    get(*url, [this, place = m_place, fahrenheit = usesFahrenheit()](const std::optional<QByteArray>& body,
-                                                                      const pellandrine::WebAttempt& failure) {
+    get(*url, [this, place = this->place(), fahrenheit = usesFahrenheit()](const std::optional<QByteArray>& body,
+                                                                            const pellandrine::WebAttempt& failure) {
         // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
-        if (place != m_place || fahrenheit != usesFahrenheit()) {
+        if (place != this->place() || fahrenheit != usesFahrenheit()) {
             qCDebug(lcWeather) << "forecast dropped: the place or unit changed meanwhile";
             return;
         }
@@ -335,11 +360,12 @@ void WeatherModel::fetchAirQuality()
 void WeatherModel::requestAirQuality()
 {
     m_airQualityFetchedAt = m_clock.now();
-    const auto url = Requests::airQuality(m_services.airQuality, m_place);
+    const auto url = Requests::airQuality(m_services.airQuality, place());
     if (!url)
         return;
-    get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const pellandrine::WebAttempt& failure) {
-        if (place != m_place)
+    get(*url, [this, place = this->place()](const std::optional<QByteArray>& body,
+                                            const pellandrine::WebAttempt& failure) {
+        if (place != this->place())
             return;
         const auto figures = body ? Answers::airQuality(*body) : std::nullopt;
         if (figures) {

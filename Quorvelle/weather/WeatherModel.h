@@ -158,7 +158,7 @@ public:
     [[nodiscard]] const QList<Chance>& rainChances() const;
     [[nodiscard]] const std::optional<AirQuality>& airQuality() const { return m_airQuality; }
     [[nodiscard]] const QString& airQualityProblem() const { return m_airQualityProblem; }
-    [[nodiscard]] const Place& place() const { return m_place; }
+    [[nodiscard]] const Place& place() const { return m_place.value(); }
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit.value(); }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
     [[nodiscard]] QString timeZoneId() const { return QString::fromUtf8(m_timeZone.id()); }
@@ -242,6 +242,10 @@ private:
     // The unit changed, here or in another model on the same defaults: the forecast is fetched
     // again in it.
     void unitChanged();
+    // The place changed, here or in another model on the same key: its figures are fetched.
+    void placeStored();
+    // Forgets what was about the place before and fetches.
+    void startOver();
 
     // The body of a complete answer, or what became of the request when none came.
     using Answer = std::function<void(const std::optional<QByteArray>& body, const pellandrine::WebAttempt& failure)>;
@@ -284,11 +288,10 @@ private:
     [[nodiscard]] QVariantList rainSlotValues() const;
     [[nodiscard]] QVariantList rainChanceValues() const;
     [[nodiscard]] QVariant airQualityValue() const;
-    [[nodiscard]] QVariantMap placeValue() const { return placeMap(m_place); }
+    [[nodiscard]] QVariantMap placeValue() const { return placeMap(place()); }
     void setPlaceValue(const QVariantMap& map);
     void requestAirQuality();
 
-    UserDefaults& m_defaults;
     Clock& m_clock;
     Scheduler& m_scheduler;
     Services m_services;
@@ -305,13 +308,13 @@ private:
     QList<Slot> m_rainSlots;
     std::optional<AirQuality> m_airQuality;
     QString m_airQualityProblem;
-    Place m_place;
+    QString m_placeKey;
+    StoredSetting<Place> m_place;
     // One unit and one scale for every place: the second city follows a change made in the
     // Weather widget's settings.
     StoredSetting<bool> m_usesFahrenheit;
     StoredSetting<QString> m_airQualityScale;
 
-    QString m_placeKey;
     std::optional<QDateTime> m_airQualityFetchedAt;
     // The text of the latest search; an answer to any other is stale.
     std::optional<QString> m_searchQuery;

@@ -1,12 +1,14 @@
 #include "support/FakeClock.h"
 #include "support/FakeLanguageModel.h"
 #include "support/FakeLanguageRecognizer.h"
+#include "support/FakeMediaPlayers.h"
 #include "support/FakePaths.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeSystemSound.h"
 #include "support/FakeTranslationEngine.h"
 #include "support/FakeUserDefaults.h"
+#include "support/FakeUserNotifications.h"
 #include "support/FakeWakeTimers.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
@@ -18,11 +20,18 @@
 #include "clipboard/ClipboardPreferences.h"
 #include "clock/TimeTileSettings.h"
 #include "dock/AppSettings.h"
+#include "extras/AlarmClock.h"
+#include "extras/BreakReminder.h"
 #include "extras/ExtraModels.h"
+#include "extras/ExtraSound.h"
 #include "extras/TallyCounter.h"
+#include "focus/PomodoroTimer.h"
+#include "focus/WaterTracker.h"
+#include "media/NowPlayingModel.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "settings/LanguageModelSettings.h"
 #include "settings/SettingsState.h"
+#include "tools/CurrencyModel.h"
 #include "tools/ToolSettings.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
@@ -34,11 +43,14 @@
 
 #include <QtCore/QMetaProperty>
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -54,7 +66,8 @@ namespace {
 // of the test's own.
 struct StoredSettingsOfEveryRoom {
     explicit StoredSettingsOfEveryRoom(UserDefaults& defaults)
-        : bar(defaults)
+        : defaults(defaults)
+        , bar(defaults)
         , clipboard(defaults)
         , agents(defaults)
         , buddy(defaults)
@@ -71,6 +84,10 @@ struct StoredSettingsOfEveryRoom {
         , translate(translation, {defaults, engine, recognizer, scheduler, [] { return QStringList(); },
                                   QStringLiteral("en_US"), [] {}},
                     [](const QString&) {})
+        , pomodoro({defaults, clock, wakeTimers, notifications, sounds, QTimeZone::utc()})
+        , water({defaults, clock, notifications, QTimeZone::utc()})
+        , nowPlaying(players, defaults, scheduler, nullptr)
+        , currency({paths, defaults, clock, scheduler, log, pool})
     {
     }
 
@@ -95,6 +112,7 @@ struct StoredSettingsOfEveryRoom {
         return found;
     }
 
+    UserDefaults& defaults;
     FakeClock clock;
     FakeScheduler scheduler{&clock};
     FakeWakeTimers wakeTimers{scheduler};
@@ -108,6 +126,9 @@ struct StoredSettingsOfEveryRoom {
     TranslateState translation;
     FakeTranslationEngine engine;
     FakeLanguageRecognizer recognizer;
+    FakeUserNotifications notifications;
+    FakeMediaPlayers players;
+    QThreadPool pool;
 
     AppSettings bar;
     ClipboardPreferences clipboard;
@@ -121,6 +142,10 @@ struct StoredSettingsOfEveryRoom {
     WeatherModel weather;
     Updater updater;
     TranslatePanel translate;
+    PomodoroTimer pomodoro;
+    WaterTracker water;
+    NowPlayingModel nowPlaying;
+    CurrencyModel currency;
 };
 
 using Rooms = StoredSettingsOfEveryRoom;
@@ -144,12 +169,17 @@ struct StoredSettingsRow {
 };
 
 // A defaults file as users have it, one entry for each setting; "clipboardLimit" and
-// "passwordLength" hold a value of the wrong kind, and "countdownDate" a whole number where any
-// number is kept.
+// "passwordLength" hold a value of the wrong kind, "countdownDate" a whole number where any
+// number is kept, "alarmSnooze" a number out of its range, and "renderDesign" the empty text that
+// something outside the application sets.
 constexpr char kStoredSettingsFile[] = R"({
     "agentNotifications": {"kind": "bool", "value": false},
     "agentsEnabled": {"kind": "bool", "value": false},
     "airQualityScale": {"kind": "string", "value": "eu"},
+    "alarmHour": {"kind": "integer", "value": 6},
+    "alarmMinute": {"kind": "integer", "value": 45},
+    "alarmOn": {"kind": "bool", "value": true},
+    "alarmSnooze": {"kind": "integer", "value": 0},
     "assistantModel": {"kind": "string", "value": "llama3"},
     "barAlwaysVisible": {"kind": "bool", "value": true},
     "barPeeksForContext": {"kind": "bool", "value": false},
@@ -167,19 +197,31 @@ constexpr char kStoredSettingsFile[] = R"({
     "countdownDate": {"kind": "integer", "value": 800000000},
     "countdownTitle": {"kind": "string", "value": "Launch"},
     "currencyAmount": {"kind": "string", "value": "250"},
+    "currencyFrom": {"kind": "string", "value": "GBP"},
+    "currencyTo": {"kind": "string", "value": "JPY"},
     "dockEdge": {"kind": "string", "value": "left"},
+    "eyeBreakInterval": {"kind": "integer", "value": 5},
+    "eyeBreakOn": {"kind": "bool", "value": false},
     "folderWidgetPath": {"kind": "string", "value": "/home/ada/Downloads"},
     "gitStatusFolder": {"kind": "string", "value": "/home/ada/src/engine"},
     "ignoredBundleIDs": {"kind": "stringList", "value": ["org.keepassxc.KeePassXC"]},
     "loremIndex": {"kind": "integer", "value": 6},
     "meetingZones": {"kind": "string", "value": "Europe/Berlin,Asia/Tokyo"},
+    "nowPlayingConnected": {"kind": "bool", "value": true},
     "passwordLength": {"kind": "string", "value": "24"},
+    "pomodoroBreak": {"kind": "integer", "value": 10},
+    "pomodoroFocus": {"kind": "integer", "value": 50},
+    "pomodoroLongBreak": {"kind": "integer", "value": 30},
+    "pomodoroSessions": {"kind": "integer", "value": 3},
     "quietEndHour": {"kind": "integer", "value": 7},
     "quietHoursOn": {"kind": "bool", "value": false},
     "quietStartHour": {"kind": "integer", "value": 21},
+    "renderDesign": {"kind": "string", "value": ""},
     "settingsTab": {"kind": "string", "value": "buddy"},
     "shelfOpensOnHover": {"kind": "bool", "value": false},
     "shortcutWidgetName": {"kind": "string", "value": "Backup"},
+    "standUpInterval": {"kind": "integer", "value": 30},
+    "standUpOn": {"kind": "bool", "value": false},
     "tallyCount": {"kind": "integer", "value": 12},
     "textTool.base64.mode": {"kind": "integer", "value": 1},
     "textTool.hash.mode": {"kind": "integer", "value": 3},
@@ -194,7 +236,11 @@ constexpr char kStoredSettingsFile[] = R"({
     "unitValue": {"kind": "string", "value": "3.5"},
     "updateFeed": {"kind": "string", "value": "https://updates.example.org/appcast.xml"},
     "updatesCheckAutomatically": {"kind": "bool", "value": false},
+    "waterGoal": {"kind": "integer", "value": 10},
+    "waterInterval": {"kind": "integer", "value": 45},
+    "waterReminders": {"kind": "bool", "value": false},
     "weatherFahrenheit": {"kind": "bool", "value": true},
+    "weatherPlace": {"kind": "data", "value": "eyJjb3VudHJ5IjoiUG9ydHVnYWwiLCJsYXRpdHVkZSI6MzguNzIyMywibG9uZ2l0dWRlIjotOS4xMzkzLCJuYW1lIjoiTGlzYm9uIn0="},
     "worldClockZones": {"kind": "stringList", "value": ["Europe/Paris", "Asia/Tokyo"]}
 })";
 
@@ -208,6 +254,52 @@ bool sameValue(const QVariant& value, const QVariant& expected)
 std::string shown(const QVariant& value)
 {
     return (QString::fromLatin1(value.typeName()) + QLatin1Char(' ') + value.toString()).toStdString();
+}
+
+// A setting read and assigned through the property `property` of one object among several with
+// properties of that name.
+template <typename Object>
+StoredSettingsRow propertyOf(const char* key, Object* (*object)(Rooms&), const char* property, QVariant byDefault,
+                             QVariant read, QVariant written)
+{
+    return {key,
+            property,
+            std::move(byDefault),
+            std::move(read),
+            std::move(written),
+            [object, property](Rooms& rooms) { return object(rooms)->property(property); },
+            [object, property](Rooms& rooms, const QVariant& value) {
+                EXPECT_TRUE(object(rooms)->setProperty(property, value));
+            }};
+}
+
+AlarmClock* alarmOf(Rooms& rooms)
+{
+    return rooms.extras.alarm();
+}
+BreakReminder* eyeBreakOf(Rooms& rooms)
+{
+    return rooms.extras.eyeBreak();
+}
+BreakReminder* standUpOf(Rooms& rooms)
+{
+    return rooms.extras.standUp();
+}
+PomodoroTimer* pomodoroOf(Rooms& rooms)
+{
+    return &rooms.pomodoro;
+}
+WaterTracker* waterOf(Rooms& rooms)
+{
+    return &rooms.water;
+}
+CurrencyModel* currencyOf(Rooms& rooms)
+{
+    return &rooms.currency;
+}
+WeatherModel* weatherOf(Rooms& rooms)
+{
+    return &rooms.weather;
 }
 
 // A tool's mode, read from and stored through the map the tiles use.
@@ -295,6 +387,35 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
          [](Rooms& rooms, const QVariant& language) { rooms.translate.chooseSource(language.toString()); }},
         {"translate.target", "storedTarget", "", "fr", "fr", nullptr,
          [](Rooms& rooms, const QVariant& language) { rooms.translate.chooseTarget(language.toString()); }},
+        propertyOf("alarmOn", alarmOf, "isOn", false, true, true),
+        propertyOf("alarmHour", alarmOf, "hour", 7, 6, qint64(6)),
+        propertyOf("alarmMinute", alarmOf, "minute", 30, 45, qint64(45)),
+        // Out of its range, so the default until one is chosen.
+        propertyOf("alarmSnooze", alarmOf, "snoozeMinutes", 10, 10, qint64(10)),
+        propertyOf("eyeBreakOn", eyeBreakOf, "isOn", true, false, false),
+        // The eye break's interval is fixed, whatever is stored.
+        propertyOf("eyeBreakInterval", eyeBreakOf, "intervalMinutes", qint64(20), qint64(20), qint64(20)),
+        propertyOf("standUpOn", standUpOf, "isOn", true, false, false),
+        propertyOf("standUpInterval", standUpOf, "intervalMinutes", qint64(45), qint64(30), qint64(30)),
+        // Set from outside only: any text silences the extras' sounds.
+        {"renderDesign", "isSilenced", false, true, QVariant(),
+         [](Rooms& rooms) { return QVariant(ExtraSound(rooms.defaults, rooms.sounds).isSilenced()); }},
+        propertyOf("pomodoroFocus", pomodoroOf, "focusMinutes", qint64(25), qint64(50), qint64(50)),
+        propertyOf("pomodoroBreak", pomodoroOf, "breakMinutes", qint64(5), qint64(10), qint64(10)),
+        propertyOf("pomodoroLongBreak", pomodoroOf, "longBreakMinutes", qint64(15), qint64(30), qint64(30)),
+        propertyOf("pomodoroSessions", pomodoroOf, "sessionsUntilLongBreak", qint64(4), qint64(3), qint64(3)),
+        propertyOf("waterGoal", waterOf, "goal", qint64(8), qint64(10), qint64(10)),
+        propertyOf("waterInterval", waterOf, "intervalMinutes", qint64(30), qint64(45), qint64(45)),
+        propertyOf("waterReminders", waterOf, "remindersOn", true, false, false),
+        // Connecting is the only way to set it.
+        {"nowPlayingConnected", "state", "notConnected", "notRunning", true,
+         [](Rooms& rooms) { return rooms.nowPlaying.property("state"); },
+         [](Rooms& rooms, const QVariant&) { rooms.nowPlaying.connectPlayers(); }},
+        propertyOf("currencyFrom", currencyOf, "from", "USD", "GBP", "GBP"),
+        propertyOf("currencyTo", currencyOf, "to", "EUR", "JPY", "JPY"),
+        propertyOf("weatherPlace", weatherOf, "place", WeatherModel::placeMap(WeatherModel::newYork()),
+                   WeatherModel::placeMap({QStringLiteral("Lisbon"), QStringLiteral("Portugal"), 38.7223, -9.1393}),
+                   QByteArray(R"({"country":"Portugal","latitude":38.7223,"longitude":-9.1393,"name":"Lisbon"})")),
     };
     const auto read = [](Rooms& rooms, const StoredSettingsRow& row) -> std::optional<QVariant> {
         if (row.get)
@@ -399,6 +520,71 @@ TEST(StoredSettingsTest, ObjectsOnOneKeyFollowEveryWriteAndAnnounceOnlyRealChang
     second.reset();
     defaults.setString(key, "After");
     EXPECT_EQ(first.countdownTitle(), "After");
+}
+
+// A key written by another writer (another window's pane, a second model on the key) reaches the
+// model that keeps it: its property reads the new value, its change is announced once, and what a
+// change of that setting sets going (a new wait, a new reminder, a new fetch) follows.
+TEST(StoredSettingsTest, AKeyWrittenElsewhereReachesItsModelAndWhatFollowsFromIt)
+{
+    FakeUserDefaults defaults;
+    Rooms rooms(defaults);
+    AlarmClock& alarm = *rooms.extras.alarm();
+    BreakReminder& standUp = *rooms.extras.standUp();
+    const QDateTime now = rooms.clock.now();
+    alarm.setIsOn(true);
+    alarm.snooze();
+    standUp.restart();
+    const auto waterDelay = [&] {
+        const auto pending = rooms.notifications.pending(QStringLiteral("water"));
+        return pending ? std::optional(pending->delay) : std::nullopt;
+    };
+    const WeatherModel::Place lisbon{QStringLiteral("Lisbon"), QStringLiteral("Portugal"), 38.7223, -9.1393};
+
+    const struct {
+        const char* key;
+        QVariant stored;
+        QObject* object;
+        const char* property;
+        QVariant shown;
+        std::function<void()> follows;
+    } cases[] = {
+        {"alarmHour", qint64(6), &alarm, "hour", 6,
+         [&] {
+             EXPECT_EQ(alarm.snoozedUntil(), std::nullopt) << "the snooze was about the old time";
+             EXPECT_TRUE(alarm.isArmed());
+             EXPECT_EQ(alarm.nextFireDate(now), QDateTime(QDate(2026, 12, 13), QTime(6, 30), QTimeZone::utc()));
+         }},
+        {"alarmHour", qint64(24), &alarm, "hour", 7, [&] { EXPECT_TRUE(alarm.isArmed()); }},
+        {"alarmOn", false, &alarm, "isOn", false, [&] { EXPECT_FALSE(alarm.isArmed()); }},
+        {"standUpInterval", qint64(10), &standUp, "intervalMinutes", qint64(10),
+         [&] { EXPECT_EQ(standUp.nextDue(), now.addSecs(600)); }},
+        {"waterInterval", qint64(60), &rooms.water, "intervalMinutes", qint64(60),
+         [&] { EXPECT_EQ(waterDelay(), std::chrono::milliseconds(3'600'000)); }},
+        {"waterReminders", false, &rooms.water, "remindersOn", false,
+         [&] { EXPECT_EQ(waterDelay(), std::nullopt); }},
+        {"pomodoroFocus", qint64(40), &rooms.pomodoro, "focusMinutes", qint64(40),
+         [&] { EXPECT_EQ(rooms.pomodoro.pausedRemaining(), 2400.0); }},
+        {"currencyFrom", "CHF", &rooms.currency, "from", "CHF", [] {}},
+        {"weatherPlace", lisbon.toData(), &rooms.weather, "place", WeatherModel::placeMap(lisbon),
+         [&] {
+             // A forecast is asked for the new place.
+             EXPECT_TRUE(QTest::qWaitFor([&] {
+                 const QList<QString>& asked = rooms.server.requests();
+                 return std::any_of(asked.begin(), asked.end(),
+                                    [](const QString& target) { return target.contains("latitude=38.7223"); });
+             }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QMetaObject& meta = *c.object->metaObject();
+        QSignalSpy announced(c.object, meta.property(meta.indexOfProperty(c.property)).notifySignal());
+        ASSERT_TRUE(defaults.setValue(QString::fromLatin1(c.key), c.stored));
+        EXPECT_TRUE(sameValue(c.object->property(c.property), c.shown)) << shown(c.object->property(c.property));
+        EXPECT_EQ(announced.count(), 1);
+        c.follows();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "dock/kit/CommandProbe.h"
 #include "platform/CommandRunner.h"
 #include "tools/DeveloperProbes.h"
+#include "tools/ToolSettings.h"
 
 #include <PellandrineCore/tools/BootedSimulator.h>
 #include <PellandrineCore/tools/GitStatus.h>
@@ -140,8 +141,10 @@ TEST_F(DeveloperProbesTest, GitShowsTheChosenRepositoryOrSaysWhatIsMissing)
     const QString marker = "git-ran";
     const QString fakeGit = script("git", "touch '" + home.path(marker).toUtf8() + "'\nexit 0\n");
 
-    // No folder chosen: no tool is started.
-    EXPECT_EQ(runOnce(DeveloperProbes::git(defaults, {fakeGit})),
+    // No folder chosen: no tool is started. The folder is written to the domain, as the settings
+    // pane of another window would, and the figure follows it.
+    const ToolSettings settings(defaults);
+    EXPECT_EQ(runOnce(DeveloperProbes::git(settings, {fakeGit})),
               ProbeState::message("Choose a folder", "Click to pick a repository"));
     EXPECT_FALSE(ran(marker));
 
@@ -166,7 +169,7 @@ TEST_F(DeveloperProbesTest, GitShowsTheChosenRepositoryOrSaysWhatIsMissing)
     };
     for (const auto& c : cases) {
         defaults.setString("gitStatusFolder", c.folder);
-        EXPECT_EQ(runOnce(DeveloperProbes::git(defaults, c.candidates)), c.expected) << c.name;
+        EXPECT_EQ(runOnce(DeveloperProbes::git(settings, c.candidates)), c.expected) << c.name;
     }
 }
 
@@ -187,7 +190,8 @@ TEST_F(DeveloperProbesTest, GitRunsNoCommandOfTheRepositoryAndIgnoresInheritedRe
     qputenv("GIT_DIR", (other + "/.git").toUtf8());
     qputenv("GIT_WORK_TREE", other.toUtf8());
     defaults.setString("gitStatusFolder", repo);
-    const ProbeState state = runOnce(DeveloperProbes::git(defaults, {"/usr/bin/git"}));
+    const ToolSettings settings(defaults);
+    const ProbeState state = runOnce(DeveloperProbes::git(settings, {"/usr/bin/git"}));
     qunsetenv("GIT_DIR");
     qunsetenv("GIT_WORK_TREE");
 
