@@ -23,6 +23,7 @@
 #include "platform/linux/FileUserDefaults.h"
 #include "settings/LanguageModelSettings.h"
 #include "settings/SettingsState.h"
+#include "settings/TranslationServiceSettings.h"
 #include "tools/ToolSettings.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
@@ -61,6 +62,7 @@ struct StoredSettingsOfEveryRoom {
         , window(defaults, bar)
         , tools(defaults)
         , assistant({defaults, languageModel})
+        , translationService({defaults, engine})
         , extras({defaults, clock, scheduler, wakeTimers, sounds, paths, log, QTimeZone::utc()})
         // The weather services are pointed at the test's server before the model asks them.
         , zones(defaults)
@@ -116,6 +118,7 @@ struct StoredSettingsOfEveryRoom {
     SettingsState window;
     ToolSettings tools;
     LanguageModelSettings assistant;
+    TranslationServiceSettings translationService;
     ExtraModels extras;
     WorldClockZones zones;
     WeatherModel weather;
@@ -150,6 +153,7 @@ constexpr char kStoredSettingsFile[] = R"({
     "agentNotifications": {"kind": "bool", "value": false},
     "agentsEnabled": {"kind": "bool", "value": false},
     "airQualityScale": {"kind": "string", "value": "eu"},
+    "assistantEndpoint": {"kind": "string", "value": "http://127.0.0.1:11434/v1"},
     "assistantModel": {"kind": "string", "value": "llama3"},
     "barAlwaysVisible": {"kind": "bool", "value": true},
     "barPeeksForContext": {"kind": "bool", "value": false},
@@ -188,6 +192,7 @@ constexpr char kStoredSettingsFile[] = R"({
     "textTool.url.mode": {"kind": "integer", "value": 1},
     "translate.source": {"kind": "string", "value": "de"},
     "translate.target": {"kind": "string", "value": "fr"},
+    "translationService": {"kind": "string", "value": "http://localhost:5000"},
     "unitCategory": {"kind": "string", "value": "mass"},
     "unitFrom": {"kind": "string", "value": "kg"},
     "unitTo": {"kind": "string", "value": "lb"},
@@ -230,6 +235,13 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
     const QStringList keepass{"org.keepassxc.KeePassXC"};
     const QStringList parisTokyo{"Europe/Paris", "Asia/Tokyo"};
     const StoredSettingsRow rows[] = {
+        // The services' addresses, as their settings rows show and store them.
+        {"assistantEndpoint", nullptr, "", "http://127.0.0.1:11434/v1", "http://127.0.0.1:11434/v1",
+         [](Rooms& rooms) { return rooms.assistant.endpoint(); },
+         [](Rooms& rooms, const QVariant& address) { rooms.assistant.editEndpoint(address.toString()); }},
+        {"translationService", nullptr, "", "http://localhost:5000", "http://localhost:5000",
+         [](Rooms& rooms) { return rooms.translationService.endpoint(); },
+         [](Rooms& rooms, const QVariant& address) { rooms.translationService.editEndpoint(address.toString()); }},
         {"dockEdge", nullptr, QVariant::fromValue(DockEdge::bottom), QVariant::fromValue(DockEdge::left), "left"},
         {"barAlwaysVisible", nullptr, false, true, true},
         {"barPeeksForContext", nullptr, true, false, false},
