@@ -1,15 +1,20 @@
 #include "support/FakeClock.h"
 #include "support/FakeLanguageModel.h"
 #include "support/FakeLanguageRecognizer.h"
+#include "support/FakeNoticeBar.h"
+#include "support/FakePlatform.h"
 #include "support/FakePaths.h"
 #include "support/FakeScheduler.h"
+#include "support/FakeScreenLayout.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeSystemSound.h"
 #include "support/FakeTranslationEngine.h"
 #include "support/FakeUserDefaults.h"
+#include "support/FakeUserNotifications.h"
 #include "support/FakeWakeTimers.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
+#include "support/FakeWorkspace.h"
 #include "support/TempHome.h"
 #include "support/TestSigningKey.h"
 
@@ -20,16 +25,19 @@
 #include "dock/AppSettings.h"
 #include "extras/ExtraModels.h"
 #include "extras/TallyCounter.h"
+#include "notices/BuddyNoticeCenter.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "settings/LanguageModelSettings.h"
 #include "settings/SettingsState.h"
 #include "settings/TranslationServiceSettings.h"
+#include "shell/AppDelegate.h"
 #include "tools/ToolSettings.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 #include "updates/Updater.h"
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
+#include "welcome/WelcomeGuide.h"
 
 #include <PellandrineCore/tools/LoremIpsum.h>
 
@@ -49,6 +57,27 @@ using namespace quorvelle;
 using namespace testing_support;
 
 namespace {
+
+// The composition root over the given domain, for the flag it keeps itself; the rest of its
+// platform is fakes. The domain stays the caller's: the platform only borrows it.
+struct Shell {
+    Shell(UserDefaults& defaults, const TempHome& home)
+        : fakes(home)
+    {
+        fakes.platform.defaults.reset(&defaults);
+        delegate = std::make_unique<AppDelegate>(fakes.platform);
+    }
+    ~Shell()
+    {
+        delegate.reset();
+        (void)fakes.platform.defaults.release();
+    }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    FakePlatform fakes;
+    std::unique_ptr<AppDelegate> delegate;
+};
 
 // The objects that keep settings in user defaults, over one domain, as the application makes
 // them; the services they need besides are fakes, and the web services they would ask are a server
@@ -73,6 +102,11 @@ struct StoredSettingsOfEveryRoom {
         , translate(translation, {defaults, engine, recognizer, scheduler, [] { return QStringList(); },
                                   QStringLiteral("en_US"), [] {}},
                     [](const QString&) {})
+        , welcome({defaults, notifications, screens, {}})
+        , shell(defaults, home)
+        , notices(BuddyNoticeSources{.model = shell.delegate->model(), .tileFrames = tileFrames},
+                  bar, buddy, std::make_unique<FakeNoticeBar>(),
+                  {clock, scheduler, defaults, workspace, {}, nullptr, QTimeZone::utc()})
     {
     }
 
@@ -124,6 +158,13 @@ struct StoredSettingsOfEveryRoom {
     WeatherModel weather;
     Updater updater;
     TranslatePanel translate;
+    FakeUserNotifications notifications;
+    FakeScreenLayout screens;
+    FakeWorkspace workspace;
+    const QHash<QUuid, QRectF> tileFrames;
+    WelcomeGuide welcome;
+    Shell shell;
+    BuddyNoticeCenter notices;
 };
 
 using Rooms = StoredSettingsOfEveryRoom;
@@ -150,6 +191,10 @@ struct StoredSettingsRow {
 // "passwordLength" hold a value of the wrong kind, and "countdownDate" a whole number where any
 // number is kept.
 constexpr char kStoredSettingsFile[] = R"({
+    "buddyAdded": {"kind": "bool", "value": true},
+    "buddySummaryDay": {"kind": "string", "value": "2026-12-01"},
+    "updatesLastCheck": {"kind": "date", "value": "2026-12-01T08:30:00Z"},
+    "welcomeDone": {"kind": "bool", "value": true},
     "agentNotifications": {"kind": "bool", "value": false},
     "agentsEnabled": {"kind": "bool", "value": false},
     "airQualityScale": {"kind": "string", "value": "eu"},
@@ -235,6 +280,17 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
     const QStringList keepass{"org.keepassxc.KeePassXC"};
     const QStringList parisTokyo{"Europe/Paris", "Asia/Tokyo"};
     const StoredSettingsRow rows[] = {
+        // What a launch remembers for the next: the welcome guide is done with, Buddy has joined
+        // the bar, the day whose summary Buddy offered and when updates were last looked for. All
+        // but the guide's are written only when the application moves them on, never to the
+        // value read.
+        {"welcomeDone", nullptr, false, true, true, [](Rooms& rooms) { return rooms.welcome.isDone(); },
+         [](Rooms& rooms, const QVariant&) { rooms.welcome.getStarted(); }},
+        {"buddyAdded", nullptr, false, true, QVariant(), [](Rooms& rooms) { return rooms.shell.delegate->buddyAdded(); }},
+        {"buddySummaryDay", nullptr, "", "2026-12-01", QVariant(),
+         [](Rooms& rooms) { return rooms.notices.engine().lastSummaryDay().value_or(QString()); }},
+        {"updatesLastCheck", nullptr, QDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30), QTimeZone::utc()),
+         QVariant(), [](Rooms& rooms) { return rooms.updater.lastCheck(); }},
         // The services' addresses, as their settings rows show and store them.
         {"assistantEndpoint", nullptr, "", "http://127.0.0.1:11434/v1", "http://127.0.0.1:11434/v1",
          [](Rooms& rooms) { return rooms.assistant.endpoint(); },
