@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace pellandrine {
 
@@ -59,6 +60,9 @@ public:
 
     // The day key of the last day whose summary was offered.
     [[nodiscard]] const std::optional<QString>& lastSummaryDay() const { return m_lastSummaryDay; }
+    // Takes the day its owner was told of from elsewhere (another writer of the stored day), so a
+    // day's summary is offered once however many write the day.
+    void restoreLastSummaryDay(std::optional<QString> day) { m_lastSummaryDay = std::move(day); }
     // Held back while a focus session runs; no two share an id.
     [[nodiscard]] const QList<BuddyNotice>& held() const { return m_held; }
     // Each agent session's run start: when it was first seen working or needing input.

@@ -38,13 +38,6 @@ namespace {
 
 const QString kBuddyNoticeCenterSummaryDayKey = QStringLiteral("buddySummaryDay");
 
-std::optional<QString> buddyNoticeCenterStoredDay(const UserDefaults& defaults)
-{
-    if (defaults.kind(kBuddyNoticeCenterSummaryDayKey) != UserDefaults::Kind::String)
-        return std::nullopt;
-    return defaults.string(kBuddyNoticeCenterSummaryDayKey);
-}
-
 } // namespace
 
 BuddyNoticeCenter::BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, BuddyPreferences& preferences,
@@ -55,7 +48,11 @@ BuddyNoticeCenter::BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& se
     , m_preferences(preferences)
     , m_bar(std::move(bar))
     , m_services(std::move(services))
-    , m_engine(buddyNoticeCenterStoredDay(m_services.defaults))
+    // Another writer's day reaches the engine too, so a summary is offered once a day whoever
+    // stored the day.
+    , m_summaryDay(m_services.defaults, kBuddyNoticeCenterSummaryDayKey, QString(), this,
+                   &BuddyNoticeCenter::restoreSummaryDay, textOrNoneFormat())
+    , m_engine(storedSummaryDay())
     , m_watch(m_services.clock.now())
 {
     const QPointer<BuddyNoticeCenter> self(this);
@@ -88,6 +85,17 @@ BuddyNoticeCenter::BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& se
                 self->appDidActivate(agentKind(desktopID));
         });
     }
+}
+
+std::optional<QString> BuddyNoticeCenter::storedSummaryDay() const
+{
+    const QString& day = m_summaryDay.value();
+    return day.isEmpty() ? std::nullopt : std::optional<QString>(day);
+}
+
+void BuddyNoticeCenter::restoreSummaryDay()
+{
+    m_engine.restoreLastSummaryDay(storedSummaryDay());
 }
 
 BuddyNoticeCenter::~BuddyNoticeCenter()
@@ -139,12 +147,9 @@ void BuddyNoticeCenter::tick(const QDateTime& now)
     const QList<BuddyNotice> fresh = m_engine.step(snapshot, policy, now, localCalendar(m_services.zone));
 
     const std::optional<QString> day = m_engine.lastSummaryDay();
-    if (day != buddyNoticeCenterStoredDay(m_services.defaults)) {
-        if (day)
-            m_services.defaults.setString(kBuddyNoticeCenterSummaryDayKey, *day);
-        else
-            m_services.defaults.remove(kBuddyNoticeCenterSummaryDayKey);
-    }
+    // Written only when the engine moved on: a tick writes nothing otherwise.
+    if (day != storedSummaryDay())
+        m_summaryDay.assign(day.value_or(QString()));
 
     Buddy* buddy = m_sources.buddy;
     if (buddy) {

@@ -4,6 +4,8 @@
 #include "NoticeBar.h"
 #include "NoticePopover.h"
 
+#include "storage/StoredSetting.h"
+
 #include <PellandrineCore/agents/AgentKind.h>
 #include <PellandrineCore/notices/AgentWatch.h>
 #include <PellandrineCore/notices/BuddyBubbleQueue.h>
@@ -195,6 +197,9 @@ private:
     [[nodiscard]] QVariantList digestValue() const;
     [[nodiscard]] QString digestSinceValue() const;
     [[nodiscard]] QVariant tailXValue() const;
+    // The day whose summary was last offered, as stored; none when no day is.
+    [[nodiscard]] std::optional<QString> storedSummaryDay() const;
+    void restoreSummaryDay();
 
     BuddyNoticeSources m_sources;
     AppSettings& m_settings;
@@ -203,6 +208,8 @@ private:
     Services m_services;
     std::unique_ptr<NoticePopover> m_bubblePanel;
     std::unique_ptr<NoticePopover> m_inboxPanel;
+    // Read before the engine, which starts from it.
+    StoredSetting<QString> m_summaryDay;
     pellandrine::BuddyNoticeEngine m_engine;
     pellandrine::AgentWatch m_watch;
     pellandrine::BuddyBubbleQueue m_queue;

@@ -1,7 +1,5 @@
 #include "ServiceAddressSettings.h"
 
-#include "platform/UserDefaults.h"
-
 #include <PellandrineCore/web/ServiceEndpoint.h>
 
 #include <QtCore/QPointer>
@@ -12,13 +10,9 @@ namespace quorvelle {
 ServiceAddressSettings::ServiceAddressSettings(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_endpoint(storedEndpoint())
+    , m_stored(m_services.defaults, m_services.key, QString(), textOrNoneFormat())
+    , m_endpoint(m_stored.value())
 {
-}
-
-QString ServiceAddressSettings::storedEndpoint() const
-{
-    return m_services.defaults.string(m_services.key);
 }
 
 QString ServiceAddressSettings::problemWith(const QString& text, const QString& example)
@@ -41,11 +35,10 @@ QString ServiceAddressSettings::endpointProblem() const
 
 void ServiceAddressSettings::editEndpoint(const QString& text)
 {
+    // An empty field removes the address, so the default one is used.
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        m_services.defaults.remove(m_services.key);
-    else if (problemWith(trimmed, m_services.defaultEndpoint).isEmpty())
-        m_services.defaults.setString(m_services.key, trimmed);
+    if (problemWith(trimmed, m_services.defaultEndpoint).isEmpty())
+        m_stored.assign(trimmed);
     if (m_endpoint != text) {
         m_endpoint = text;
         emit endpointChanged();
@@ -54,7 +47,7 @@ void ServiceAddressSettings::editEndpoint(const QString& text)
 
 void ServiceAddressSettings::refresh()
 {
-    const QString stored = storedEndpoint();
+    const QString& stored = m_stored.value();
     // Typing that could not be stored stays in the field with its reason until it is mended.
     if (m_endpoint.trimmed() != stored && endpointProblem().isEmpty()) {
         m_endpoint = stored;

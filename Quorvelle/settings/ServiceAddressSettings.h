@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
@@ -7,8 +9,6 @@
 #include <functional>
 
 namespace quorvelle {
-
-class UserDefaults;
 
 // A settings row for the address of a service the user runs for us (the chat server, the
 // translation service), and whether it answers there now. An address is stored as it is typed,
@@ -69,14 +69,13 @@ signals:
     void availabilityChanged();
     void isCheckingChanged();
 
-protected:
-    [[nodiscard]] UserDefaults& defaults() const { return m_services.defaults; }
-
 private:
-    [[nodiscard]] QString storedEndpoint() const;
     void setChecking(bool checking);
 
     Services m_services;
+    // The field takes it up when made and on refresh only, so what another writer stores shows the
+    // next time the pane shows, never under the user's typing.
+    StoredSetting<QString> m_stored;
     QString m_endpoint;
     QString m_availability;
     bool m_isAvailable = false;

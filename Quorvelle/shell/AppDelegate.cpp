@@ -38,6 +38,7 @@
 #include "platform/Platform.h"
 #include "screennotes/ScreenNotesController.h"
 #include "settings/SettingsWindowController.h"
+#include "storage/StoredSetting.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 #include "updates/UpdateWindowController.h"
@@ -140,6 +141,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     m_clipboardPreferences = std::make_unique<ClipboardPreferences>(*m_platform.defaults);
     m_agentsPreferences = std::make_unique<AgentsPreferences>(*m_platform.defaults);
     m_buddyPreferences = std::make_unique<BuddyPreferences>(*m_platform.defaults);
+    m_buddyAdded = std::make_unique<StoredSetting<bool>>(*m_platform.defaults, QStringLiteral("buddyAdded"), false);
     m_model = std::make_unique<AppModel>(AppModel::Services{paths, *m_platform.defaults, *m_platform.log,
                                                             *m_platform.clock, *m_platform.displays,
                                                             *m_platform.loginItem});
@@ -185,6 +187,11 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
         },
         menu.quit);
     // The shelf, Disk Doctor and the update check install their commands with their features.
+}
+
+bool AppDelegate::buddyAdded() const
+{
+    return m_buddyAdded->value();
 }
 
 AppDelegate::~AppDelegate()
@@ -273,9 +280,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // 22. Buddy joins the bar once: in front of every profile's first widget, and never again after
     //     that, so a user who removed Buddy keeps it removed. Without its animation there is no
     //     Buddy to show, and the flag stays unset so a later launch tries again;
-    if (Buddy::hasAnimationFile() && !m_platform.defaults->boolValue(QStringLiteral("buddyAdded"))) {
+    if (Buddy::hasAnimationFile() && !buddyAdded()) {
         m_model->addWidgetToEveryProfile(QStringLiteral("buddy"));
-        m_platform.defaults->setBool(QStringLiteral("buddyAdded"), true);
+        m_buddyAdded->assign(true);
     }
     // 23. the widget context is kept;
     m_context = std::move(context);
@@ -283,7 +290,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_agents->start();
     m_context->aiUsage()->start();
     // 25. a first launch opens the welcome guide 0.6 s later, with the bar out beside it.
-    if (!WelcomeGuide::isDone(*m_platform.defaults)) {
+    if (!m_welcome->isDone()) {
         m_platform.scheduler->after(WelcomeGuide::launchDelay, this, [self] {
             if (!self)
                 return;

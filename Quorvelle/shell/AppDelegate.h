@@ -47,6 +47,8 @@ class Updater;
 class WelcomeGuide;
 class HotKey;
 class StatusItem;
+template <typename T>
+class StoredSetting;
 class SuperKeyName;
 class SaveWatch;
 class ToastController;
@@ -81,6 +83,8 @@ public:
     [[nodiscard]] AppSettings& settings() { return *m_settings; }
     [[nodiscard]] ClipboardPreferences& clipboardPreferences() { return *m_clipboardPreferences; }
     [[nodiscard]] AppModel& model() { return *m_model; }
+    // Buddy has joined the bar once: the start-up puts him in front of every profile only before.
+    [[nodiscard]] bool buddyAdded() const;
     // Made by the start-up, before the widget context.
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard.get(); }
     [[nodiscard]] AgentsModel& agents() { return *m_agents; }
@@ -170,6 +174,7 @@ private:
     std::unique_ptr<ClipboardPreferences> m_clipboardPreferences;
     std::unique_ptr<AgentsPreferences> m_agentsPreferences;
     std::unique_ptr<BuddyPreferences> m_buddyPreferences;
+    std::unique_ptr<StoredSetting<bool>> m_buddyAdded;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<AgentsModel> m_agents;
     std::unique_ptr<SuperKeyName> m_superKeyName;

@@ -92,10 +92,7 @@ bool Updater::isConfigured() const
 
 void Updater::setAutomaticallyChecksForUpdates(bool on)
 {
-    // The same choice over a value of another kind is still stored, and planned anew.
-    const bool stored = m_services.defaults.kind(automaticKey) == UserDefaults::Kind::Bool;
-    if (stored && automaticallyChecksForUpdates() == on)
-        return;
+    // Stored on every choice, the same one too, so a value of another kind under the key gives way.
     m_automatic.assign(on);
     planNextCheck();
 }

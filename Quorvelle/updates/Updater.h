@@ -115,6 +115,9 @@ public:
     [[nodiscard]] bool automaticallyChecksForUpdates() const { return m_automatic.value(); }
     // Stored at once; the next automatic check is planned or dropped.
     void setAutomaticallyChecksForUpdates(bool on);
+    // When the latest check began, in this run or an earlier one; invalid before the first. The
+    // next automatic check is planned a day after it.
+    [[nodiscard]] const QDateTime& lastCheck() const { return m_lastCheck.value(); }
     [[nodiscard]] QString version() const;
     [[nodiscard]] Status status() const { return m_status; }
     [[nodiscard]] QString message() const;

@@ -4,7 +4,6 @@
 
 #include "dock/DockPanelController.h"
 #include "platform/ScreenLayout.h"
-#include "platform/UserDefaults.h"
 #include "platform/UserNotifications.h"
 
 #include <QtCore/QPointer>
@@ -17,13 +16,8 @@ namespace quorvelle {
 WelcomeGuide::WelcomeGuide(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_done(m_services.defaults, doneKey, false)
 {
-}
-
-bool WelcomeGuide::isDone(const UserDefaults& defaults)
-{
-    // A value of another kind reads as the fallback: only a Bool true is taken.
-    return defaults.boolValue(doneKey, false);
 }
 
 void WelcomeGuide::begin()
@@ -64,7 +58,7 @@ void WelcomeGuide::end()
 
 void WelcomeGuide::getStarted()
 {
-    m_services.defaults.setBool(doneKey, true);
+    m_done.assign(true);
 }
 
 void WelcomeGuide::setClipboardAllowed(bool value)

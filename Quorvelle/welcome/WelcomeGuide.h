@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <PellandrineCore/profiles/DockEdge.h>
 
 #include <QtCore/QObject>
@@ -12,7 +14,6 @@
 namespace quorvelle {
 
 class ScreenLayout;
-class UserDefaults;
 class UserNotifications;
 
 // What the welcome guide shows of this desktop: whether the clipboard can be read in the background,
@@ -50,8 +51,9 @@ public:
 
     explicit WelcomeGuide(Services services, QObject* parent = nullptr);
 
-    // Whether the guide is done with: only a stored true counts (a text "true" or a 1 does not).
-    [[nodiscard]] static bool isDone(const UserDefaults& defaults);
+    // Whether the guide is done with, by this guide or by anyone writing the key: only a stored
+    // true counts (a text "true" or a 1 does not).
+    [[nodiscard]] bool isDone() const { return m_done.value(); }
 
     [[nodiscard]] bool clipboardAllowed() const { return m_clipboardAllowed; }
     [[nodiscard]] bool notificationsAllowed() const { return m_notificationsAllowed; }
@@ -82,6 +84,7 @@ private:
     void setPanelTakesSpace(bool value);
 
     Services m_services;
+    StoredSetting<bool> m_done;
     int m_showing = 0;
     bool m_clipboardAllowed = false;
     bool m_notificationsAllowed = false;

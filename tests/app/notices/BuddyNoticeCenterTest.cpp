@@ -326,7 +326,7 @@ TEST(BuddyNoticeCenter, APhaseEndReachesTheEngineOnceInTheTickItRuns)
     EXPECT_EQ(f.center->recent().first().rule(), BuddyRule::focusEnded);
 }
 
-TEST(BuddyNoticeCenter, TheSummaryDayIsRestoredAndWrittenOnlyWhenItChanges)
+TEST(BuddyNoticeCenter, TheSummaryDayIsRestoredFollowedAndWrittenOnlyWhenItChanges)
 {
     NoticeCenterFixture f;
     f.fakes.defaults().setString(QStringLiteral("buddySummaryDay"), QStringLiteral("2026-12-12"));
@@ -343,6 +343,19 @@ TEST(BuddyNoticeCenter, TheSummaryDayIsRestoredAndWrittenOnlyWhenItChanges)
     f.fakes.clock().advance(3600);
     f.tick();
     EXPECT_FALSE(written.contains(QStringLiteral("buddySummaryDay")));
+    EXPECT_EQ(f.fakes.defaults().string(QStringLiteral("buddySummaryDay")), QStringLiteral("2026-12-12"));
+
+    // Another writer's day reaches the engine: with yesterday stored, today's summary is due at six,
+    // offered once, and its day stored as text.
+    f.fakes.defaults().setString(QStringLiteral("buddySummaryDay"), QStringLiteral("2026-12-11"));
+    EXPECT_EQ(f.center->engine().lastSummaryDay(), std::optional<QString>(QStringLiteral("2026-12-11")));
+    f.fakes.clock().current = QDateTime(QDate(2026, 12, 12), QTime(18, 0), QTimeZone::utc());
+    written.clear();
+    f.tick();
+    f.tick();
+    EXPECT_EQ(f.center->engine().lastSummaryDay(), std::optional<QString>(QStringLiteral("2026-12-12")));
+    EXPECT_EQ(written.count(QStringLiteral("buddySummaryDay")), 1);
+    EXPECT_EQ(f.fakes.defaults().kind(QStringLiteral("buddySummaryDay")), UserDefaults::Kind::String);
     EXPECT_EQ(f.fakes.defaults().string(QStringLiteral("buddySummaryDay")), QStringLiteral("2026-12-12"));
 }
 

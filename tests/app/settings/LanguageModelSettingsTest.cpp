@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorvelle;
 using namespace testing_support;
 using AvailabilityState = LanguageModel::Availability::State;
@@ -68,6 +70,53 @@ TEST_F(LanguageModelSettingsTest, AHandEditedAddressIsShownWithItsProblem)
     LanguageModelSettings settings({fakes.defaults(), fakes.languageModel()});
     EXPECT_EQ(settings.endpoint(), "ftp://x");
     EXPECT_FALSE(settings.endpointProblem().isEmpty());
+}
+
+// Another writer (a second settings window's row, the user's editor) changes the address under the
+// field: the field shows it the next time the pane shows, unless it holds typing that could not be
+// stored; the model follows at once.
+TEST_F(LanguageModelSettingsTest, WhatAnotherWriterStoresShowsAtTheNextRefresh)
+{
+    UserDefaults& defaults = fakes.defaults();
+    LanguageModelSettings settings({defaults, fakes.languageModel()});
+    LanguageModelSettings other({defaults, fakes.languageModel()});
+    QSignalSpy endpointChanges(&settings, &LanguageModelSettings::endpointChanged);
+    QSignalSpy modelChanges(&settings, &LanguageModelSettings::modelChanged);
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* field;
+        int endpointChanges;
+    } steps[] = {
+        {"stored by the other row", [&] { other.editEndpoint("http://localhost:8080/v1"); }, "", 0},
+        {"shown on refresh", [&] { settings.refresh(); }, "http://localhost:8080/v1", 1},
+        {"written to the domain", [&] { defaults.setString("assistantEndpoint", "https://b.example/v1"); },
+         "http://localhost:8080/v1", 0},
+        {"shown on refresh again", [&] { settings.refresh(); }, "https://b.example/v1", 1},
+        {"typing that cannot be stored", [&] { settings.editEndpoint("http://10.0.0.5"); }, "http://10.0.0.5", 1},
+        {"stored meanwhile", [&] { other.editEndpoint("https://c.example/v1"); }, "http://10.0.0.5", 0},
+        {"the typing stays", [&] { settings.refresh(); }, "http://10.0.0.5", 0},
+        {"mended", [&] { settings.editEndpoint(""); }, "", 1},
+        {"removed under a stored field", [&] {
+             settings.editEndpoint("https://d.example/v1");
+             defaults.remove("assistantEndpoint");
+             settings.refresh();
+         }, "", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        endpointChanges.clear();
+        step.step();
+        EXPECT_EQ(settings.endpoint(), QString::fromLatin1(step.field));
+        EXPECT_EQ(endpointChanges.size(), step.endpointChanges);
+    }
+
+    other.editModel("llama3");
+    EXPECT_EQ(settings.model(), "llama3");
+    defaults.setInteger("assistantModel", 3);
+    EXPECT_EQ(settings.model(), QString());
+    EXPECT_EQ(modelChanges.size(), 2);
 }
 
 TEST_F(LanguageModelSettingsTest, AvailabilityIsToldInAskBuddysWords)

@@ -17,6 +17,7 @@
 #include "settings/SettingsWindowController.h"
 #include "shell/AppDelegate.h"
 #include "assistant/Assistant.h"
+#include "buddy/Buddy.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "notices/NoticePopover.h"
 #include "dock/AppModel.h"
@@ -58,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -81,6 +83,42 @@ TEST(AppDelegateTest, TheMigrationRunsBeforeSettingsAndProfilesAreRead)
     EXPECT_EQ(delegate.model().profiles().first().name, "Carried over");
     EXPECT_TRUE(fakes.defaults().boolValue(LegacyMigration::flagKey));
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+// Buddy joins every profile at the first launch and never again, so a user who removed him keeps
+// him removed: only a stored true counts as joined, whether it was there at start or written
+// before the start-up by someone else; the launch that adds him stores a true.
+TEST(AppDelegateTest, BuddyJoinsEveryProfileOnlyUntilThatIsStored)
+{
+    ASSERT_TRUE(Buddy::hasAnimationFile());
+    const QString key = QStringLiteral("buddyAdded");
+    const struct {
+        const char* name;
+        std::function<void(UserDefaults&)> atStart;
+        std::function<void(UserDefaults&)> beforeLaunch;
+        bool joins;
+    } cases[] = {
+        {"nothing stored", [](UserDefaults&) {}, [](UserDefaults&) {}, true},
+        {"true stored", [&](UserDefaults& d) { d.setBool(key, true); }, [](UserDefaults&) {}, false},
+        {"true written once made", [](UserDefaults&) {}, [&](UserDefaults& d) { d.setBool(key, true); }, false},
+        {"the text true", [&](UserDefaults& d) { d.setString(key, "true"); }, [](UserDefaults&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakePlatform fakes(home);
+        fakes.screens().areas = {{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1040)}};
+        fakes.defaults().setBool(WelcomeGuide::doneKey, true);
+        c.atStart(fakes.defaults());
+        AppDelegate delegate(fakes.platform);
+        c.beforeLaunch(fakes.defaults());
+        delegate.applicationDidFinishLaunching();
+        ASSERT_FALSE(delegate.model().profiles().isEmpty());
+        for (const pellandrine::Profile& profile : delegate.model().profiles())
+            EXPECT_EQ(profile.containsWidget(QStringLiteral("buddy")), c.joins) << profile.name.toStdString();
+        EXPECT_EQ(fakes.defaults().value(key), std::optional<QVariant>(true));
+        EXPECT_TRUE(delegate.buddyAdded());
+    }
 }
 
 TEST(AppDelegateTest, MenusNameTheLogoKeySuper)
@@ -771,7 +809,7 @@ TEST_F(LaunchedAppTest, AFirstLaunchOpensTheWelcomeGuideUntilGetStarted)
     ASSERT_NE(getStarted, nullptr);
     QMetaObject::invokeMethod(getStarted, "clicked");
     settle();
-    EXPECT_TRUE(WelcomeGuide::isDone(fakes.defaults()));
+    EXPECT_EQ(fakes.defaults().value(WelcomeGuide::doneKey), std::optional<QVariant>(true));
     EXPECT_FALSE(guide->presentation().isShown());
 
     // The next launch, on the same defaults.

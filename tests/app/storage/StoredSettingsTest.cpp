@@ -2,8 +2,11 @@
 #include "support/FakeLanguageModel.h"
 #include "support/FakeLanguageRecognizer.h"
 #include "support/FakeMediaPlayers.h"
+#include "support/FakeNoticeBar.h"
 #include "support/FakePaths.h"
+#include "support/FakePlatform.h"
 #include "support/FakeScheduler.h"
+#include "support/FakeScreenLayout.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeSystemSound.h"
 #include "support/FakeTranslationEngine.h"
@@ -12,6 +15,7 @@
 #include "support/FakeWakeTimers.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
+#include "support/FakeWorkspace.h"
 #include "support/TempHome.h"
 #include "support/TestSigningKey.h"
 
@@ -28,9 +32,12 @@
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "media/NowPlayingModel.h"
+#include "notices/BuddyNoticeCenter.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "settings/LanguageModelSettings.h"
 #include "settings/SettingsState.h"
+#include "settings/TranslationServiceSettings.h"
+#include "shell/AppDelegate.h"
 #include "tools/CurrencyModel.h"
 #include "tools/ToolSettings.h"
 #include "translate/TranslatePanel.h"
@@ -38,6 +45,7 @@
 #include "updates/Updater.h"
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
+#include "welcome/WelcomeGuide.h"
 
 #include <PellandrineCore/tools/LoremIpsum.h>
 
@@ -61,6 +69,27 @@ using namespace testing_support;
 
 namespace {
 
+// The composition root over the given domain, for the flag it keeps itself; the rest of its
+// platform is fakes. The domain stays the caller's: the platform only borrows it.
+struct Shell {
+    Shell(UserDefaults& defaults, const TempHome& home)
+        : fakes(home)
+    {
+        fakes.platform.defaults.reset(&defaults);
+        delegate = std::make_unique<AppDelegate>(fakes.platform);
+    }
+    ~Shell()
+    {
+        delegate.reset();
+        (void)fakes.platform.defaults.release();
+    }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    FakePlatform fakes;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
 // The objects that keep settings in user defaults, over one domain, as the application makes
 // them; the services they need besides are fakes, and the web services they would ask are a server
 // of the test's own.
@@ -74,6 +103,7 @@ struct StoredSettingsOfEveryRoom {
         , window(defaults, bar)
         , tools(defaults)
         , assistant({defaults, languageModel})
+        , translationService({defaults, engine})
         , extras({defaults, clock, scheduler, wakeTimers, sounds, paths, log, QTimeZone::utc()})
         // The weather services are pointed at the test's server before the model asks them.
         , zones(defaults)
@@ -88,6 +118,11 @@ struct StoredSettingsOfEveryRoom {
         , water({defaults, clock, notifications, QTimeZone::utc()})
         , nowPlaying(players, defaults, scheduler, nullptr)
         , currency({paths, defaults, clock, scheduler, log, pool})
+        , welcome({defaults, notifications, screens, {}})
+        , shell(defaults, home)
+        , notices(BuddyNoticeSources{.model = shell.delegate->model(), .tileFrames = tileFrames},
+                  bar, buddy, std::make_unique<FakeNoticeBar>(),
+                  {clock, scheduler, defaults, workspace, {}, nullptr, QTimeZone::utc()})
     {
     }
 
@@ -137,6 +172,7 @@ struct StoredSettingsOfEveryRoom {
     SettingsState window;
     ToolSettings tools;
     LanguageModelSettings assistant;
+    TranslationServiceSettings translationService;
     ExtraModels extras;
     WorldClockZones zones;
     WeatherModel weather;
@@ -146,6 +182,12 @@ struct StoredSettingsOfEveryRoom {
     WaterTracker water;
     NowPlayingModel nowPlaying;
     CurrencyModel currency;
+    FakeScreenLayout screens;
+    FakeWorkspace workspace;
+    const QHash<QUuid, QRectF> tileFrames;
+    WelcomeGuide welcome;
+    Shell shell;
+    BuddyNoticeCenter notices;
 };
 
 using Rooms = StoredSettingsOfEveryRoom;
@@ -173,6 +215,10 @@ struct StoredSettingsRow {
 // number is kept, "alarmSnooze" a number out of its range, and "renderDesign" the empty text that
 // something outside the application sets.
 constexpr char kStoredSettingsFile[] = R"({
+    "buddyAdded": {"kind": "bool", "value": true},
+    "buddySummaryDay": {"kind": "string", "value": "2026-12-01"},
+    "updatesLastCheck": {"kind": "date", "value": "2026-12-01T08:30:00Z"},
+    "welcomeDone": {"kind": "bool", "value": true},
     "agentNotifications": {"kind": "bool", "value": false},
     "agentsEnabled": {"kind": "bool", "value": false},
     "airQualityScale": {"kind": "string", "value": "eu"},
@@ -180,6 +226,7 @@ constexpr char kStoredSettingsFile[] = R"({
     "alarmMinute": {"kind": "integer", "value": 45},
     "alarmOn": {"kind": "bool", "value": true},
     "alarmSnooze": {"kind": "integer", "value": 0},
+    "assistantEndpoint": {"kind": "string", "value": "http://127.0.0.1:11434/v1"},
     "assistantModel": {"kind": "string", "value": "llama3"},
     "barAlwaysVisible": {"kind": "bool", "value": true},
     "barPeeksForContext": {"kind": "bool", "value": false},
@@ -230,6 +277,7 @@ constexpr char kStoredSettingsFile[] = R"({
     "textTool.url.mode": {"kind": "integer", "value": 1},
     "translate.source": {"kind": "string", "value": "de"},
     "translate.target": {"kind": "string", "value": "fr"},
+    "translationService": {"kind": "string", "value": "http://localhost:5000"},
     "unitCategory": {"kind": "string", "value": "mass"},
     "unitFrom": {"kind": "string", "value": "kg"},
     "unitTo": {"kind": "string", "value": "lb"},
@@ -322,6 +370,24 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
     const QStringList keepass{"org.keepassxc.KeePassXC"};
     const QStringList parisTokyo{"Europe/Paris", "Asia/Tokyo"};
     const StoredSettingsRow rows[] = {
+        // What a launch remembers for the next: the welcome guide is done with, Buddy has joined
+        // the bar, the day whose summary Buddy offered and when updates were last looked for. All
+        // but the guide's are written only when the application moves them on, never to the
+        // value read.
+        {"welcomeDone", nullptr, false, true, true, [](Rooms& rooms) { return rooms.welcome.isDone(); },
+         [](Rooms& rooms, const QVariant&) { rooms.welcome.getStarted(); }},
+        {"buddyAdded", nullptr, false, true, QVariant(), [](Rooms& rooms) { return rooms.shell.delegate->buddyAdded(); }},
+        {"buddySummaryDay", nullptr, "", "2026-12-01", QVariant(),
+         [](Rooms& rooms) { return rooms.notices.engine().lastSummaryDay().value_or(QString()); }},
+        {"updatesLastCheck", nullptr, QDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30), QTimeZone::utc()),
+         QVariant(), [](Rooms& rooms) { return rooms.updater.lastCheck(); }},
+        // The services' addresses, as their settings rows show and store them.
+        {"assistantEndpoint", nullptr, "", "http://127.0.0.1:11434/v1", "http://127.0.0.1:11434/v1",
+         [](Rooms& rooms) { return rooms.assistant.endpoint(); },
+         [](Rooms& rooms, const QVariant& address) { rooms.assistant.editEndpoint(address.toString()); }},
+        {"translationService", nullptr, "", "http://localhost:5000", "http://localhost:5000",
+         [](Rooms& rooms) { return rooms.translationService.endpoint(); },
+         [](Rooms& rooms, const QVariant& address) { rooms.translationService.editEndpoint(address.toString()); }},
         {"dockEdge", nullptr, QVariant::fromValue(DockEdge::bottom), QVariant::fromValue(DockEdge::left), "left"},
         {"barAlwaysVisible", nullptr, false, true, true},
         {"barPeeksForContext", nullptr, true, false, false},

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -363,6 +364,17 @@ TEST_F(UpdaterTest, ChecksOnceADayWhileOnAndStaysQuietWhenUpToDate)
     u.setAutomaticallyChecksForUpdates(true);
     scheduler.runPending();
     EXPECT_TRUE(site.server.waitForRequests(2, 20000));
+}
+
+// A value of another kind under the switch's key reads as on, and choosing on stores a switch
+// there, though what the updater reads stays the same.
+TEST_F(UpdaterTest, ChoosingTheSwitchReplacesAValueOfAnotherKind)
+{
+    defaults.setString(Updater::automaticKey, "false");
+    Updater& u = make();
+    EXPECT_TRUE(u.automaticallyChecksForUpdates());
+    u.setAutomaticallyChecksForUpdates(true);
+    EXPECT_EQ(defaults.value(Updater::automaticKey), std::optional<QVariant>(true));
 }
 
 TEST_F(UpdaterTest, AnUpdateForAPackagedCopyIsOnlyAnnounced)

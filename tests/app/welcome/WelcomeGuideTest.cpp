@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace quorvelle;
 using namespace testing_support;
 
 namespace {
 
+// Whether the value was there when the guide was made or written later by someone else, only a
+// stored true marks the guide done.
 TEST(WelcomeGuideTest, OnlyAStoredTrueMarksTheGuideDone)
 {
     struct Case {
@@ -31,10 +34,19 @@ TEST(WelcomeGuideTest, OnlyAStoredTrueMarksTheGuideDone)
         {"the number 1", [&](UserDefaults& d) { d.setInteger(key, 1); }, false},
         {"the number 1.0", [&](UserDefaults& d) { d.setDouble(key, 1.0); }, false},
     };
+    FakeUserNotifications notifications;
+    FakeScreenLayout screens;
     for (const Case& c : cases) {
-        FakeUserDefaults defaults;
-        c.store(defaults);
-        EXPECT_EQ(WelcomeGuide::isDone(defaults), c.done) << c.name;
+        for (const bool storedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (storedFirst ? ", stored before" : ", stored after"));
+            FakeUserDefaults defaults;
+            if (storedFirst)
+                c.store(defaults);
+            WelcomeGuide guide(WelcomeGuide::Services{defaults, notifications, screens, {}});
+            if (!storedFirst)
+                c.store(defaults);
+            EXPECT_EQ(guide.isDone(), c.done);
+        }
     }
 }
 
@@ -132,7 +144,8 @@ TEST_F(WelcomeGuideShowings, GetStartedStoresATrueOverWhateverWasThere)
     defaults.setString(WelcomeGuide::doneKey, "true");
     guide.getStarted();
     EXPECT_EQ(defaults.kind(WelcomeGuide::doneKey), UserDefaults::Kind::Bool);
-    EXPECT_TRUE(WelcomeGuide::isDone(defaults));
+    EXPECT_TRUE(defaults.boolValue(WelcomeGuide::doneKey));
+    EXPECT_TRUE(guide.isDone());
 }
 
 } // namespace

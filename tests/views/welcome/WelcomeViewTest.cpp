@@ -292,7 +292,7 @@ TEST_F(WelcomeViewTest, ReturnDuringTheEntranceGetsStarted)
 
     QTest::keyClick(view->window(), Qt::Key_Return);
     EXPECT_EQ(fakes.defaults().kind(WelcomeGuide::doneKey), UserDefaults::Kind::Bool);
-    EXPECT_TRUE(WelcomeGuide::isDone(fakes.defaults()));
+    EXPECT_TRUE(fakes.defaults().boolValue(WelcomeGuide::doneKey));
     EXPECT_FALSE(harness.popover()->presentation().isShown());
     expectQuiet();
 }
