@@ -187,7 +187,9 @@ PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8; color
         }
         return still.elapsed() > 500;
     }, 30000));
-    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QString path = harness.grab("plain-text-editor-flags-start");
+    ASSERT_FALSE(path.isEmpty());
+    const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
     const qreal ratio = qreal(shot.height()) / 200;
     const qreal line = editor->cursorRectangle().height();
