@@ -31,6 +31,10 @@ constexpr qsizetype kWordWindow = 1024;
 // Runs that keep their layout; past this, those far from the screen let theirs go.
 constexpr qsizetype kKeptLayouts = 600;
 constexpr qsizetype kLayoutsNearScreen = 150;
+// A text loaded longer than this gets a block for its first change made in the background, with
+// room to grow by kSpareRoom.
+constexpr qsizetype kSpareFrom = 64 * 1024;
+constexpr qsizetype kSpareRoom = 64 * 1024;
 // The time a frame spends laying out and drawing runs before it leaves the rest to the next.
 constexpr std::chrono::milliseconds kFrameBudget{8};
 // What the surrounding text an input method is given holds at most, each side of the caret.
@@ -157,6 +161,14 @@ PlainTextEditor::PlainTextEditor(QQuickItem* parent)
         if (m_runsFrom > 0 && made.isValid() && made.isResultReadyAt(0))
             takeRunsBefore(made.takeResult());
     });
+    connect(&m_spareMade, &QFutureWatcherBase::finished, this, [this] {
+        QFuture<QString> made = m_spareMade.future();
+        if (made.isValid() && made.isResultReadyAt(0)) {
+            QString block = made.takeResult();
+            if (block.capacity() > m_spare.capacity())
+                m_spare = std::move(block);
+        }
+    });
 }
 
 PlainTextEditor::~PlainTextEditor() = default;
@@ -181,6 +193,18 @@ void PlainTextEditor::load(const QString& text)
         m_runsBefore.setFuture(QtConcurrent::run([made, from, room] { return runsOf(made, 0, from, room); }));
     } else {
         m_runsBefore.setFuture(QFuture<std::vector<Run>>());
+    }
+    // The first change writes the text into a block of its own (the note holds this one): made and
+    // touched here in the background, or the first key waits while a fresh block of megabytes is
+    // mapped in page by page.
+    if (m_text.size() > kSpareFrom && m_spare.capacity() < m_text.size() + kSpareRoom) {
+        const qsizetype room = m_text.size() + kSpareRoom;
+        m_spareMade.setFuture(QtConcurrent::run([room] {
+            QString block(room, u' ');
+            // Emptied, keeping its block.
+            block.resize(0);
+            return block;
+        }));
     }
     m_layouts = 0;
     m_top = {};

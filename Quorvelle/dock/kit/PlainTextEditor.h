@@ -241,6 +241,8 @@ private:
     // The text as it was before the last change that could not be made in place: its block is used
     // again once no one else holds it.
     QString m_spare;
+    // A block for the first change of a long text loaded, made in the background (see load()).
+    QFutureWatcher<QString> m_spareMade;
     std::vector<Run> m_runs;
     // Where the runs start: 0 once they cover the text; until then, the text before is not edited
     // (every entry that could completes the runs first) and its runs are being made in
