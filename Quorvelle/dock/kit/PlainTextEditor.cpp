@@ -36,7 +36,7 @@ constexpr qsizetype kLayoutsNearScreen = 150;
 constexpr qsizetype kSpareFrom = 64 * 1024;
 constexpr qsizetype kSpareRoom = 64 * 1024;
 // The time a frame spends laying out and drawing runs before it leaves the rest to the next.
-constexpr std::chrono::milliseconds kFrameBudget{8};
+constexpr std::chrono::milliseconds kFrameBudget{4};
 // What the surrounding text an input method is given holds at most, each side of the caret.
 constexpr qsizetype kSurroundingUnits = 1024;
 
