@@ -340,18 +340,18 @@ std::optional<QString> QuickNote::firstLine() const
     const qsizetype size = m_text.size();
     qsizetype start = 0;
     while (start < size) {
-        qsizetype end = m_text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = size;
         qsizetype visible = start;
-        while (visible < end && (m_text[visible] == QLatin1Char(' ') || m_text[visible] == QLatin1Char('\t')))
+        while (visible < size && (m_text[visible] == QLatin1Char(' ') || m_text[visible] == QLatin1Char('\t')))
             ++visible;
-        if (visible < end) {
-            // The tile shows one line: laying out megabytes of it would stall the bar for seconds.
-            return pellandrine::ShownText::cut(
-                m_text.mid(start, std::min(end - start, pellandrine::ShownText::kMaxLength + 1)));
+        if (visible < size && m_text[visible] != QLatin1Char('\n')) {
+            // The tile shows one line, and no more of it than it can show: laying out megabytes of
+            // it would stall the bar for seconds, and even looking for its end costs every key in
+            // a note of one long line.
+            const qsizetype most = std::min(size - start, pellandrine::ShownText::kMaxLength + 1);
+            const qsizetype end = QStringView(m_text).sliced(start, most).indexOf(QLatin1Char('\n'));
+            return pellandrine::ShownText::cut(m_text.mid(start, end < 0 ? most : end));
         }
-        start = end + 1;
+        start = visible + 1;
     }
     return std::nullopt;
 }

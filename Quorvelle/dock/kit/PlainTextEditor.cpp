@@ -1,6 +1,7 @@
 #include "dock/kit/PlainTextEditor.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
@@ -13,6 +14,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +31,12 @@ constexpr qsizetype kWordWindow = 1024;
 // Runs that keep their layout; past this, those far from the screen let theirs go.
 constexpr qsizetype kKeptLayouts = 600;
 constexpr qsizetype kLayoutsNearScreen = 150;
+// A text loaded longer than this gets a block for its first change made in the background, with
+// room to grow by kSpareRoom.
+constexpr qsizetype kSpareFrom = 64 * 1024;
+constexpr qsizetype kSpareRoom = 64 * 1024;
+// The time a frame spends laying out and drawing runs before it leaves the rest to the next.
+constexpr std::chrono::milliseconds kFrameBudget{4};
 // What the surrounding text an input method is given holds at most, each side of the caret.
 constexpr qsizetype kSurroundingUnits = 1024;
 
@@ -153,6 +161,14 @@ PlainTextEditor::PlainTextEditor(QQuickItem* parent)
         if (m_runsFrom > 0 && made.isValid() && made.isResultReadyAt(0))
             takeRunsBefore(made.takeResult());
     });
+    connect(&m_spareMade, &QFutureWatcherBase::finished, this, [this] {
+        QFuture<QString> made = m_spareMade.future();
+        if (made.isValid() && made.isResultReadyAt(0)) {
+            QString block = made.takeResult();
+            if (block.capacity() > m_spare.capacity())
+                m_spare = std::move(block);
+        }
+    });
 }
 
 PlainTextEditor::~PlainTextEditor() = default;
@@ -177,6 +193,18 @@ void PlainTextEditor::load(const QString& text)
         m_runsBefore.setFuture(QtConcurrent::run([made, from, room] { return runsOf(made, 0, from, room); }));
     } else {
         m_runsBefore.setFuture(QFuture<std::vector<Run>>());
+    }
+    // The first change writes the text into a block of its own (the note holds this one): made and
+    // touched here in the background, or the first key waits while a fresh block of megabytes is
+    // mapped in page by page.
+    if (m_text.size() > kSpareFrom && m_spare.capacity() < m_text.size() + kSpareRoom) {
+        const qsizetype room = m_text.size() + kSpareRoom;
+        m_spareMade.setFuture(QtConcurrent::run([room] {
+            QString block(room, u' ');
+            // Emptied, keeping its block.
+            block.resize(0);
+            return block;
+        }));
     }
     m_layouts = 0;
     m_top = {};
@@ -209,6 +237,24 @@ void PlainTextEditor::setText(const QString& text)
     const qsizetype anchor = m_anchor >= end ? m_anchor + grown : kept(m_anchor);
     edit(same, end, text.sliced(same, text.size() - sameAtEnd - same), false, false);
     setCursorAndAnchor(cursor, anchor);
+}
+
+void PlainTextEditor::loadTextOf(QObject* holder)
+{
+    if (holder)
+        load(holder->property("text").toString());
+}
+
+void PlainTextEditor::setTextOf(QObject* holder)
+{
+    if (holder)
+        setText(holder->property("text").toString());
+}
+
+void PlainTextEditor::writeTextTo(QObject* holder) const
+{
+    if (holder)
+        holder->setProperty("text", m_text);
 }
 
 QString PlainTextEditor::withOwnLineEnds(const QString& text) const
@@ -960,10 +1006,14 @@ void PlainTextEditor::setTop(Place top)
     // The last line goes no higher than the editor's foot: a screen that reaches the end starts a
     // screen above it.
     const qsizetype shown = visibleLines();
-    const Place foot = moved(top, shown - 1);
     const qsizetype lastRun = runCount() - 1;
-    if (foot.run == lastRun && foot.line == m_runs.at(lastRun).lines - 1)
-        top = moved(foot, -(shown - 1));
+    // Each run takes a line at least: from a top this far above the last run the screen's foot
+    // cannot reach it, and the runs between need not be laid out to tell.
+    if (top.run + shown - 1 >= lastRun) {
+        const Place foot = moved(top, shown - 1);
+        if (foot.run == lastRun && foot.line == m_runs.at(lastRun).lines - 1)
+            top = moved(foot, -(shown - 1));
+    }
     if (top.run == m_top.run && top.line == m_top.line)
         return;
     m_top = top;
@@ -1024,15 +1074,33 @@ void PlainTextEditor::paint(QPainter* painter)
     // above and below the text (a glyph's overhang at the sides is left to show).
     const QRectF area(0, m_padding, width(), std::max<qreal>(0, this->height() - 2 * m_padding));
     painter->setClipRect(area, Qt::IntersectClip);
+    // A screen of slow glyphs (flags) reached at one jump is not made in one frame: once the
+    // frame's budget is spent, the runs still to be laid out or drawn again wait for the next
+    // frames (a run drawn before shows as it was meanwhile), so that the application keeps
+    // answering. Each frame makes one run at least.
+    QElapsedTimer spent;
+    spent.start();
+    bool made = false;
+    bool unfinished = false;
     qsizetype i = m_top.run;
     for (; i < runCount() && y < area.bottom(); ++i) {
-        QTextLayout* layout = layoutOf(i);
         Run& run = m_runs[i];
         const bool chosen = selectedFrom < selectedTo && selectedFrom <= run.end && selectedTo >= run.start;
         const qsizetype from = chosen ? std::max(selectedFrom, run.start) - run.start : -1;
         const qsizetype to = chosen ? std::min(selectedTo, run.end) - run.start : -1;
+        const bool current = run.shown && !run.shown->picture.isNull() && run.shown->picturedFrom == from
+            && run.shown->picturedTo == to;
+        if (!current && made && spent.elapsed() >= kFrameBudget.count()) {
+            unfinished = true;
+            if (run.shown && !run.shown->picture.isNull())
+                painter->drawImage(QPointF(0, y), run.shown->picture);
+            y += run.lines * height;
+            continue;
+        }
+        QTextLayout* layout = layoutOf(i);
         Shown& shown = *run.shown;
-        if (shown.picture.isNull() || shown.picturedFrom != from || shown.picturedTo != to) {
+        if (!current) {
+            made = true;
             QList<QTextLayout::FormatRange> selections;
             if (chosen) {
                 QTextLayout::FormatRange range;
@@ -1063,6 +1131,9 @@ void PlainTextEditor::paint(QPainter* painter)
             m_runs[gone].shown->picture = QImage();
     m_paintedFrom = m_top.run;
     m_paintedTo = i - 1;
+    // Asked for from the frame being drawn, which may be on the scene graph's own thread.
+    if (unfinished)
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 // Keys, mouse, input method -----------------------------------------------------------------------

@@ -77,6 +77,13 @@ public:
     void setText(const QString& text);
     // A text to start from: the history starts again and the caret goes to its end.
     Q_INVOKABLE void load(const QString& text);
+    // load() and setText() with the "text" property of `holder`, and the text written into that
+    // property: read and written here, not handed through the QML engine, for which each string
+    // counts as memory of its own: a megabyte handed over at every key soon brings on its garbage
+    // collection of every view's objects, key after key.
+    Q_INVOKABLE void loadTextOf(QObject* holder);
+    Q_INVOKABLE void setTextOf(QObject* holder);
+    Q_INVOKABLE void writeTextTo(QObject* holder) const;
     [[nodiscard]] int length() const { return int(m_text.size()); }
     [[nodiscard]] int cursorPosition() const { return int(m_cursor); }
     void setCursorPosition(int position);
@@ -234,6 +241,8 @@ private:
     // The text as it was before the last change that could not be made in place: its block is used
     // again once no one else holds it.
     QString m_spare;
+    // A block for the first change of a long text loaded, made in the background (see load()).
+    QFutureWatcher<QString> m_spareMade;
     std::vector<Run> m_runs;
     // Where the runs start: 0 once they cover the text; until then, the text before is not edited
     // (every entry that could completes the runs first) and its runs are being made in

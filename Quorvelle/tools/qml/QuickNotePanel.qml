@@ -14,7 +14,7 @@ FocusScope {
     implicitWidth: 308
     implicitHeight: column.implicitHeight
     Component.onCompleted: {
-        editor.load(root.note.text);
+        editor.loadTextOf(root.note);
         editor.forceActiveFocus();
     }
     // What was typed in the last half second is not left waiting when the panel goes.
@@ -26,11 +26,12 @@ FocusScope {
 
         // The note read at last, or changed by another program: only what differs goes into the
         // editor, as a step Ctrl+Z takes back.
-        function onHasLoadedChanged() { editor.load(root.note.text); }
-        // The editor compares the texts itself: a comparison here would hash both megabytes.
+        // The text goes between the note and the editor in C++ (see PlainTextEditor): the editor
+        // compares the texts itself, and neither text is handed through the engine.
+        function onHasLoadedChanged() { editor.loadTextOf(root.note); }
         function onTextChanged() {
             if (root.note.hasLoaded)
-                editor.text = root.note.text;
+                editor.setTextOf(root.note);
         }
     }
 
@@ -67,7 +68,7 @@ FocusScope {
                 selectionColor: PanelStyle.selection
                 font.pixelSize: 13
                 // Only the user's edits are written back: the note's own changes come in above.
-                onEdited: root.note.text = editor.text
+                onEdited: editor.writeTextTo(root.note)
                 Accessible.role: Accessible.EditableText
                 Accessible.name: "Quick Note"
                 Accessible.multiLine: true

@@ -8,6 +8,7 @@
 #include "tools/SnippetStore.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/ShownText.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -325,8 +326,9 @@ TEST_F(NoteAndSnippetsTest, WhatWasTypedInTheLastHalfSecondIsWrittenWhenThePanel
 
 TEST_F(NoteAndSnippetsTest, FirstLineIsTheFirstLineThatIsNotBlank)
 {
+    const QString full(pellandrine::ShownText::kMaxLength, QLatin1Char('w'));
     const struct {
-        const char* text;
+        QString text;
         std::optional<QString> expected;
     } cases[] = {
         {"\n   \n  word here\nlast", QString("  word here")},
@@ -335,11 +337,14 @@ TEST_F(NoteAndSnippetsTest, FirstLineIsTheFirstLineThatIsNotBlank)
         {"", std::nullopt},
         {"one", QString("one")},
         // A huge first line reaches the tile as the start of it.
-        {nullptr, QString(511, QLatin1Char('w')) + QChar(0x2026)},
+        {"\n" + QString(5'000'000, QLatin1Char('w')) + "\nnext", QString(511, QLatin1Char('w')) + QChar(0x2026)},
+        // One that just fits, whole; blanks as long as a line can show, then words, are a line.
+        {full + "\nnext", full},
+        {" \n" + QString(600, QLatin1Char(' ')) + "words\nnext", QString(511, QLatin1Char(' ')) + QChar(0x2026)},
     };
     auto n = note();
     for (const auto& c : cases) {
-        const QString text = c.text ? QString::fromUtf8(c.text) : "\n" + QString(5'000'000, QLatin1Char('w')) + "\nnext";
+        const QString& text = c.text;
         n->setText(text);
         EXPECT_EQ(n->firstLine(), c.expected) << text.left(40).toStdString();
     }

@@ -5,11 +5,15 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using quorvelle::PlainTextEditor;
@@ -145,6 +149,59 @@ PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8; color
     EXPECT_EQ(inked(shot.height() - padding, shot.height()), 0) << "a line drew below the text";
     // The text itself is drawn.
     EXPECT_GT(inked(padding, shot.height() - padding), 0);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A jump into a screen of flags (Ctrl+Home from the end of 8,000) is drawn over the frames after
+// the key, each frame laying out no more than its share: once no more frames come, every line of
+// the screen is drawn. Were the runs left over never asked for again, the screen would stay blank
+// below the first of them.
+TEST(PlainTextEditorTest, AJumpIntoFlagsIsDrawnWholeOverTheNextFrames)
+{
+    ViewHarness harness;
+    QQuickItem* view = harness.load(R"(
+import QtQuick
+import Quorvelle
+PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8; color: "white" }
+)");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    auto* editor = qobject_cast<PlainTextEditor*>(view);
+    ASSERT_NE(editor, nullptr);
+    editor->load(germanFlag().repeated(8000));
+    ASSERT_FALSE(harness.render(view, "plain-text-editor-flags-end", QSize(300, 200), "#1c1c1e").isEmpty());
+    QQuickWindow* window = view->window();
+    ASSERT_NE(window, nullptr);
+    // Counted where the frame is drawn, which may be the scene graph's own thread.
+    std::atomic<int> frames = 0;
+    QObject::connect(window, &QQuickWindow::afterRendering, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    editor->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(editor->cursorPosition(), 0);
+    // The frames the jump asks for have all come: none for half a second.
+    int seen = -1;
+    QElapsedTimer still;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (frames != seen) {
+            seen = frames;
+            still.start();
+        }
+        return still.elapsed() > 500;
+    }, 30000));
+    const QString path = harness.grab("plain-text-editor-flags-start");
+    ASSERT_FALSE(path.isEmpty());
+    const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    const qreal ratio = qreal(shot.height()) / 200;
+    const qreal line = editor->cursorRectangle().height();
+    const auto inked = [&](int from, int to) {
+        int count = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixel(x, y) != QColor("#1c1c1e").rgb();
+        return count;
+    };
+    for (int i = 0; 8 + (i + 1) * line <= 200 - 8; ++i)
+        EXPECT_GT(inked(int((8 + i * line) * ratio), int((8 + (i + 1) * line) * ratio)), 0) << "line " << i << " is blank";
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
