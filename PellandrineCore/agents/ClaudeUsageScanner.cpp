@@ -476,12 +476,13 @@ void scanLines(char* begin, const char* end, qint64 maxLineBytes, FileRead& read
         const char* hit = findMarker(at, end, lineStart);
         if (!hit)
             return;
-        const char* lineEnd = nullptr;
-        // The range is the caller's own buffer, which the reader may decode escaped texts in.
-        const std::optional<UsageLineReader::Reply> reply =
-            UsageLineReader::read(begin + (lineStart - begin), end, lineEnd);
-        if (reply && lineEnd - lineStart <= maxLineBytes)
-            read.add({reply->msecs, reply->tokens, replyHashOf(*reply)});
+        const auto* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
+        if (lineEnd - lineStart <= maxLineBytes) {
+            // The range is the caller's own buffer, which the reader may decode escaped texts in.
+            if (const std::optional<UsageLineReader::Reply> reply =
+                    UsageLineReader::read(begin + (lineStart - begin), lineEnd))
+                read.add({reply->msecs, reply->tokens, replyHashOf(*reply)});
+        }
         at = lineEnd + 1;
     }
 }
@@ -834,9 +835,8 @@ std::optional<ClaudeUsageScanner::Reply> ClaudeUsageScanner::parseLine(QByteArra
     QByteArray bytes(line.size() + 1 + qsizetype(kPadding), '\0');
     std::memcpy(bytes.data(), line.data(), size_t(line.size()));
     bytes[line.size()] = '\n';
-    const char* lineEnd = nullptr;
-    const std::optional<UsageLineReader::Reply> parsed =
-        UsageLineReader::read(bytes.data(), bytes.constData() + line.size() + 1, lineEnd);
+    const char* const lineEnd = static_cast<const char*>(std::memchr(bytes.constData(), '\n', size_t(line.size() + 1)));
+    const std::optional<UsageLineReader::Reply> parsed = UsageLineReader::read(bytes.data(), lineEnd);
     if (!parsed)
         return std::nullopt;
     return Reply{TokenUsage{QDateTime::fromMSecsSinceEpoch(parsed->msecs, QTimeZone::utc()), parsed->tokens},

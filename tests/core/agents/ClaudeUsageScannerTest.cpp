@@ -564,6 +564,29 @@ TEST(ClaudeUsageScannerTest, BadLinesCountNothingAndNeverNegative)
     EXPECT_EQ(snapshot.block->tokens, std::numeric_limits<qint64>::max());
 }
 
+// A writer killed in the middle of a line leaves it cut short, and the next writer appends a whole
+// line right after it: the two run together on one line, which no JSON reader takes, wherever the
+// cut fell (inside a text, an escape, a name, a number, the usage object, between tokens). Such a
+// line counts nothing, and the lines around it count as they stand.
+TEST(ClaudeUsageScannerTest, ALineCutShortAndRunTogetherWithTheNextCountsNothing)
+{
+    Fixture fixture;
+    const QDateTime t = kScanNow.addSecs(-600);
+    QByteArray cut = replyLine("msg_cut", "req_cut", t, 1000, 20, 0);
+    cut.replace("some words", R"(a \"quoted\" word, a path C:\\dir\\ {x} [y] \u00e9\n)");
+    QByteArray log;
+    int whole = 0;
+    for (qsizetype length = 1; length < cut.size(); ++length) {
+        const QByteArray number = QByteArray::number(length);
+        log += replyLine("msg_whole" + number, "req", t, 1, 0, 0) + '\n';
+        log += cut.left(length) + replyLine("msg_next" + number, "req", t, 1000, 0, 0) + '\n';
+        ++whole;
+    }
+    fixture.write("s.jsonl", log);
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{whole, whole}));
+}
+
 // A writer appends replies in pieces that split lines, while scans run: every reply is counted
 // exactly once in the end.
 TEST(ClaudeUsageScannerTest, ALogThatGrowsWhileScansRun)
