@@ -342,17 +342,25 @@ SkippedStringEnd chooseSkippedStringEnd()
 const SkippedStringEnd skippedStringEndOfBlocks = chooseSkippedStringEnd();
 
 // The closing quote of the text stepped over that starts at `at`, or null when none comes before
-// `end`, the line's end. Most such texts are short (ids, names, dates): their first 16 bytes are
-// looked at without a call while no backslash comes before the quote.
+// `end`, the line's end. Most such texts are short or plain (ids, names, dates, paths): they are
+// looked at 16 bytes at a time without a call while no backslash comes.
 [[gnu::always_inline]] inline const char* skippedStringEnd(const char* at, const char* end)
 {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const auto quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
-    const auto backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
-    if (quotes != 0 && (backslashes & ((quotes & (0 - quotes)) - 1)) == 0) {
-        const char* const found = at + __builtin_ctz(quotes);
-        return found < end ? found : nullptr;
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (;; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const auto backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+        if (quotes != 0 && (backslashes & ((quotes & (0 - quotes)) - 1)) == 0) {
+            const char* const found = at + __builtin_ctz(quotes);
+            return found < end ? found : nullptr;
+        }
+        if (backslashes != 0)
+            break;
+        if (end - at <= 16)
+            return nullptr;
     }
 #endif
     return skippedStringEndOfBlocks(at, end);
@@ -385,7 +393,9 @@ struct ReplyFields {
     // The message: missing, or not an object (nothing counts then), or an object whose usage is
     // missing or not an object (nothing counts either), or one with a usage.
     enum class Message { missing, invalid, withoutUsage, withUsage } message = Message::missing;
-    qint64 input = 0, output = 0, cacheCreation = 0;
+    // Set when a usage object is met, read only with Message::withUsage: left unset until then, so
+    // that making the fields of a line costs a few stores, not a clearing of the whole.
+    qint64 input, output, cacheCreation;
     std::optional<std::string_view> messageID;
     std::optional<std::string_view> requestID;
     bool hasTimestamp = false;
@@ -739,27 +749,26 @@ std::optional<UsageLineReader::Reply> UsageLineReader::read(char* line, const ch
     Walk walk(lineEnd);
     if (!walk.line(line, fields, repeated))
         return std::nullopt;
-    if (fields.type == std::string_view("progress")) {
-        if (!repeated)
-            return std::nullopt;
-        if (!repeated->hasTimestamp) {
-            repeated->hasTimestamp = fields.hasTimestamp;
-            repeated->timestamp = fields.timestamp;
-        }
-        fields = *repeated;
-    }
-    if (fields.type != std::string_view("assistant") || fields.message != ReplyFields::Message::withUsage
-        || !fields.timestamp)
+    const bool progress = fields.type == std::string_view("progress");
+    if (progress && !repeated)
+        return std::nullopt;
+    const ReplyFields& counted = progress ? *repeated : fields;
+    // A repeated reply without a date of its own takes the progress line's.
+    const std::optional<std::string_view>& timestamp =
+        progress && !repeated->hasTimestamp ? fields.timestamp : counted.timestamp;
+    if (counted.type != std::string_view("assistant") || counted.message != ReplyFields::Message::withUsage
+        || !timestamp)
         return std::nullopt;
     const std::optional<qint64> msecs =
-        ISODate::parseMSecs(QByteArrayView(fields.timestamp->data(), qsizetype(fields.timestamp->size())));
+        ISODate::parseMSecs(QByteArrayView(timestamp->data(), qsizetype(timestamp->size())));
     if (!msecs)
         return std::nullopt;
     Reply reply;
     reply.msecs = *msecs;
-    reply.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(fields.input, fields.output), fields.cacheCreation);
-    reply.messageID = fields.messageID;
-    reply.requestID = fields.requestID;
+    reply.tokens =
+        ClaudeUsage::addTokens(ClaudeUsage::addTokens(counted.input, counted.output), counted.cacheCreation);
+    reply.messageID = counted.messageID;
+    reply.requestID = counted.requestID;
     return reply;
 }
 
