@@ -250,6 +250,37 @@ TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{0, 0}));
 }
 
+// A reply several files gave keeps each file's part: a file read again from its start takes back
+// only its own, while other replies of several files age out around it.
+TEST(ClaudeUsageScannerTest, AReplyOfThreeFilesKeepsEachFilesPart)
+{
+    Fixture fixture;
+    const QDateTime t = kScanNow.addSecs(-600);
+    const QDateTime old = kScanNow.addSecs(-86400 + 60);
+    ClaudeUsageScanner scanner;
+    fixture.write("s1.jsonl", jsonl({replyLine("old", "r", old, 5, 0, 0), replyLine("m", "r", t, 100, 0, 0)}));
+    fixture.write("s2.jsonl", jsonl({replyLine("old", "r", old, 7, 0, 0), replyLine("m", "r", t, 60, 0, 0)}));
+    fixture.write("s3.jsonl", jsonl({replyLine("m", "r", t, 80, 0, 0), replyLine("m", "r", t, 90, 0, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{100, 1}));
+    EXPECT_TRUE(scanner.uses().contains(TokenUsage{old, 7}));
+    // The reply of two files ages out; the one of three stays whole.
+    const QDateTime later = kScanNow.addSecs(120);
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{100, 1}));
+    EXPECT_EQ(scanner.uses(), (QList<TokenUsage>{{t, 100}}));
+
+    fixture.write("s1.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{90, 1}));
+    fixture.write("s3.jsonl", jsonl({replyLine("m", "r", t, 70, 0, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{70, 1}));
+    fixture.write("s3.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{60, 1}));
+    fixture.write("s1.jsonl", jsonl({replyLine("m", "r", t, 65, 0, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{65, 1}));
+    fixture.write("s2.jsonl", "");
+    fixture.write("s1.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{0, 0}));
+}
+
 // Claude Code repeats every subagent reply in the parent's progress lines; the subagent's own log
 // may or may not be there. Each reply counts once either way, in whichever order the logs are read.
 TEST(ClaudeUsageScannerTest, SubagentRepliesInProgressLinesCountOnce)
