@@ -598,7 +598,8 @@ TEST(ClaudeUsageScannerTest, BadLinesCountNothingAndNeverNegative)
 // A writer killed in the middle of a line leaves it cut short, and the next writer appends a whole
 // line right after it: the two run together on one line, which no JSON reader takes, wherever the
 // cut fell (inside a text, an escape, a name, a number, the usage object, between tokens). Such a
-// line counts nothing, and the lines around it count as they stand.
+// line counts nothing, nor does a cut line ended by a line break, and the lines around them count
+// as they stand.
 TEST(ClaudeUsageScannerTest, ALineCutShortAndRunTogetherWithTheNextCountsNothing)
 {
     Fixture fixture;
@@ -611,6 +612,7 @@ TEST(ClaudeUsageScannerTest, ALineCutShortAndRunTogetherWithTheNextCountsNothing
         const QByteArray number = QByteArray::number(length);
         log += replyLine("msg_whole" + number, "req", t, 1, 0, 0) + '\n';
         log += cut.left(length) + replyLine("msg_next" + number, "req", t, 1000, 0, 0) + '\n';
+        log += cut.left(length) + '\n';
         ++whole;
     }
     fixture.write("s.jsonl", log);
