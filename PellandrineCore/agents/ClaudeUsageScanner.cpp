@@ -9,7 +9,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QThread>
 #include <QtCore/QTimeZone>
-#include <QtCore/QVarLengthArray>
 
 #include "UsageLineReader.h"
 
@@ -116,20 +115,32 @@ struct Line {
     quint32 file = 0;
 };
 
+// Whether `line` stands for a reply rather than `other`: the larger, of two equal the one read
+// first.
+bool standsBefore(const Line& line, const Line& other)
+{
+    return line.tokens > other.tokens || (line.tokens == other.tokens && line.sequence < other.sequence);
+}
+
+constexpr quint32 kNoFileLine = ~quint32(0);
+
+// The largest line one file gave for a reply that more than one file gave, linked to the next
+// file's.
+struct FileLine {
+    Line line;
+    quint32 next = kNoFileLine;
+};
+
 // One reply: the line that counts for it, and the largest line each file gave for it, so a file
-// read again from its start can take back its own part and leave the others'.
+// read again from its start can take back its own part and leave the others'. Nearly every reply
+// comes from one file, whose largest line is the one that counts; only a reply more files gave (a
+// subagent's, in its own log and its parent's) keeps a list of them, in the counts' one list of
+// such lines. A first scan touches every byte it keeps for the first time, and a page touched for
+// the first time costs more than the counting: a reply is kept in 56 bytes.
 struct Counted {
     Line counted;
-    QVarLengthArray<Line, 1> byFile;
-
-    void recount()
-    {
-        counted = byFile.front();
-        for (const Line& line : byFile) {
-            if (line.tokens > counted.tokens || (line.tokens == counted.tokens && line.sequence < counted.sequence))
-                counted = line;
-        }
-    }
+    // The first of the files' lines when more than one file gave the reply.
+    quint32 files = kNoFileLine;
 };
 
 struct FileState {
@@ -352,6 +363,7 @@ public:
 
     [[nodiscard]] qsizetype size() const { return qsizetype(m_entries.size()); }
     [[nodiscard]] const LargeList<Entry>& entries() const { return m_entries; }
+    [[nodiscard]] LargeList<Entry>& entries() { return m_entries; }
 
     // The reply's entry, made empty when there was none; `made` says which.
     Counted& findOrMake(const ReplyHash& key, bool& made)
@@ -435,6 +447,8 @@ private:
 struct UsageCounts {
     ReplyTable replies;
     LargeList<Line> single;
+    // The files' lines of the replies more than one file gave (Counted::files).
+    LargeList<FileLine> fileLines;
     // Moves on with every change, so the sorted uses are made again only when something changed.
     quint64 generation = 0;
 
@@ -450,19 +464,93 @@ struct UsageCounts {
         bool made = false;
         Counted& reply = replies.findOrMake(*key, made);
         if (made) {
-            reply.byFile.append(line);
             reply.counted = line;
+            reply.files = kNoFileLine;
             return;
         }
-        auto same = std::find_if(reply.byFile.begin(), reply.byFile.end(),
-                                 [&line](const Line& other) { return other.file == line.file; });
-        if (same == reply.byFile.end())
-            reply.byFile.append(line);
-        else if (line.tokens > same->tokens || (line.tokens == same->tokens && line.sequence < same->sequence))
-            *same = line;
-        if (line.tokens > reply.counted.tokens
-            || (line.tokens == reply.counted.tokens && line.sequence < reply.counted.sequence))
+        if (reply.files == kNoFileLine) {
+            if (reply.counted.file == line.file) {
+                if (standsBefore(line, reply.counted))
+                    reply.counted = line;
+                return;
+            }
+            // A second file: from now on each file's line is kept.
+            reply.files = quint32(fileLines.size());
+            fileLines.push_back({reply.counted, quint32(fileLines.size() + 1)});
+            fileLines.push_back({line, kNoFileLine});
+        } else {
+            for (quint32 at = reply.files;; at = fileLines[at].next) {
+                FileLine& own = fileLines[at];
+                if (own.line.file == line.file) {
+                    if (standsBefore(line, own.line))
+                        own.line = line;
+                    break;
+                }
+                if (own.next == kNoFileLine) {
+                    own.next = quint32(fileLines.size());
+                    fileLines.push_back({line, kNoFileLine});
+                    break;
+                }
+            }
+        }
+        if (standsBefore(line, reply.counted))
             reply.counted = line;
+    }
+
+    // Removes the replies `drop` answers true for (it may change those it keeps, and set `loose`
+    // when it unlinks a file's line); returns how many. The files' lines of the replies kept are
+    // then gathered into a list of their own, so lines left behind do not pile up scan after scan.
+    template<typename Drop>
+    qsizetype removeReplies(Drop&& drop)
+    {
+        bool loose = false;
+        const qsizetype removed = replies.removeIf([&](Counted& reply) {
+            const bool dropped = drop(reply, loose);
+            loose = loose || (dropped && reply.files != kNoFileLine);
+            return dropped;
+        });
+        if (!loose)
+            return removed;
+        LargeList<FileLine> kept;
+        for (ReplyTable::Entry& entry : replies.entries()) {
+            if (entry.value.files == kNoFileLine)
+                continue;
+            const auto head = quint32(kept.size());
+            for (quint32 at = entry.value.files; at != kNoFileLine; at = fileLines[at].next)
+                kept.push_back({fileLines[at].line, quint32(kept.size() + 1)});
+            kept.back().next = kNoFileLine;
+            entry.value.files = head;
+        }
+        fileLines = std::move(kept);
+        return removed;
+    }
+
+    // Takes back everything a file gave.
+    void forget(quint32 file)
+    {
+        ++generation;
+        std::erase_if(single, [file](const Line& line) { return line.file == file; });
+        removeReplies([this, file](Counted& reply, bool& loose) {
+            if (reply.files == kNoFileLine)
+                return reply.counted.file == file;
+            for (quint32* link = &reply.files; *link != kNoFileLine; link = &fileLines[*link].next) {
+                if (fileLines[*link].line.file == file) {
+                    *link = fileLines[*link].next;
+                    loose = true;
+                    break;
+                }
+            }
+            // At least one file's line is left: a list holds two or more.
+            const FileLine& first = fileLines[reply.files];
+            reply.counted = first.line;
+            for (quint32 at = first.next; at != kNoFileLine; at = fileLines[at].next) {
+                if (standsBefore(fileLines[at].line, reply.counted))
+                    reply.counted = fileLines[at].line;
+            }
+            if (first.next == kNoFileLine)
+                reply.files = kNoFileLine;
+            return false;
+        });
     }
 };
 
@@ -476,12 +564,13 @@ void scanLines(char* begin, const char* end, qint64 maxLineBytes, FileRead& read
         const char* hit = findMarker(at, end, lineStart);
         if (!hit)
             return;
-        const char* lineEnd = nullptr;
-        // The range is the caller's own buffer, which the reader may decode escaped texts in.
-        const std::optional<UsageLineReader::Reply> reply =
-            UsageLineReader::read(begin + (lineStart - begin), end, lineEnd);
-        if (reply && lineEnd - lineStart <= maxLineBytes)
-            read.add({reply->msecs, reply->tokens, replyHashOf(*reply)});
+        const auto* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
+        if (lineEnd - lineStart <= maxLineBytes) {
+            // The range is the caller's own buffer, which the reader may decode escaped texts in.
+            if (const std::optional<UsageLineReader::Reply> reply =
+                    UsageLineReader::read(begin + (lineStart - begin), lineEnd))
+                read.add({reply->msecs, reply->tokens, replyHashOf(*reply)});
+        }
         at = lineEnd + 1;
     }
 }
@@ -583,27 +672,11 @@ struct ClaudeUsageScanner::State {
     LargeList<std::pair<qint64, qint64>> sorted;
     std::optional<quint64> sortedGeneration;
 
-    // Takes back everything a file gave.
-    void forget(quint32 file)
-    {
-        ++counts.generation;
-        std::erase_if(counts.single, [file](const Line& line) { return line.file == file; });
-        counts.replies.removeIf([file](Counted& reply) {
-            reply.byFile.erase(std::remove_if(reply.byFile.begin(), reply.byFile.end(),
-                                              [file](const Line& line) { return line.file == file; }),
-                               reply.byFile.end());
-            if (reply.byFile.isEmpty())
-                return true;
-            reply.recount();
-            return false;
-        });
-    }
-
     void prune(qint64 cutoff)
     {
         const size_t removed = std::erase_if(counts.single, [cutoff](const Line& line) { return line.msecs < cutoff; })
-            + size_t(counts.replies.removeIf(
-                [cutoff](const Counted& reply) { return reply.counted.msecs < cutoff; }));
+            + size_t(counts.removeReplies(
+                [cutoff](const Counted& reply, bool&) { return reply.counted.msecs < cutoff; }));
         if (removed > 0)
             ++counts.generation;
     }
@@ -634,7 +707,7 @@ struct ClaudeUsageScanner::State {
         if (entry == files.end())
             entry = files.insert(log.url, FileState{file, 0, read.device, read.inode});
         else if (read.restarted)
-            forget(entry->id);
+            counts.forget(entry->id);
         entry->offset = read.offset;
         entry->device = read.device;
         entry->inode = read.inode;
@@ -834,9 +907,8 @@ std::optional<ClaudeUsageScanner::Reply> ClaudeUsageScanner::parseLine(QByteArra
     QByteArray bytes(line.size() + 1 + qsizetype(kPadding), '\0');
     std::memcpy(bytes.data(), line.data(), size_t(line.size()));
     bytes[line.size()] = '\n';
-    const char* lineEnd = nullptr;
-    const std::optional<UsageLineReader::Reply> parsed =
-        UsageLineReader::read(bytes.data(), bytes.constData() + line.size() + 1, lineEnd);
+    const char* const lineEnd = static_cast<const char*>(std::memchr(bytes.constData(), '\n', size_t(line.size() + 1)));
+    const std::optional<UsageLineReader::Reply> parsed = UsageLineReader::read(bytes.data(), lineEnd);
     if (!parsed)
         return std::nullopt;
     return Reply{TokenUsage{QDateTime::fromMSecsSinceEpoch(parsed->msecs, QTimeZone::utc()), parsed->tokens},

@@ -72,8 +72,9 @@ public:
     [[nodiscard]] qint64 offset(const QString& url) const;
 
     // The use of one line, or nothing when the line does not count. The line is decoded only when
-    // it holds ClaudeUsage::usageMarker; it gives what ClaudeUsage::tokenUsage and replyKey give
-    // for the decoded object.
+    // it holds ClaudeUsage::usageMarker; where it is one JSON object, it gives what
+    // ClaudeUsage::tokenUsage and replyKey give for the decoded object (the texts it steps over
+    // unread are not checked byte by byte: UsageLineReader).
     [[nodiscard]] static std::optional<Reply> parseLine(QByteArrayView line);
 
 private:

@@ -257,6 +257,115 @@ const StringEnd stringEndOfBlocks = chooseStringEnd();
     return stringEndOfBlocks(at, seen);
 }
 
+// Texts stepped over unread (the replies' content, tool input and output, signatures: most of a
+// line's bytes) are searched for their closing quote alone, a quote not escaped by an odd run of
+// backslashes, never past the line's end. Their bytes are not classed: a raw control character,
+// an escape JSON does not have or broken UTF-8 inside such a text goes unseen. The logs are
+// written by a JSON serializer, which writes none of these; what damages a log is a line cut short
+// by a writer that died, or such a line run together with the next write, and that breaks the
+// line's structure (its strings' bounds, its separators, its nesting), which is checked in full.
+// The texts that are read (names, the type, ids, the timestamp) are checked byte by byte.
+//
+// One block of 64 bytes of such a text: the place of its closing quote, or -1 to go on. The
+// escaped quotes are found from the parity of each run of backslashes, as stringBlock does.
+inline int skippedBlock(quint64 quotes, quint64 backslashes, quint64& carry)
+{
+    if (backslashes != 0 || carry != 0) {
+        const quint64 unescaped = backslashes & ~carry;
+        const quint64 followsBackslash = unescaped << 1 | carry;
+        constexpr quint64 even = 0x5555555555555555ULL;
+        const quint64 oddStarts = unescaped & ~even & ~followsBackslash;
+        quint64 evenStarts = 0;
+        carry = __builtin_add_overflow(oddStarts, unescaped, &evenStarts) ? 1 : 0;
+        quotes &= ~((even ^ (evenStarts << 1)) & followsBackslash);
+    }
+    return quotes != 0 ? __builtin_ctzll(quotes) : -1;
+}
+
+const char* skippedStringEndGeneric(const char* at, const char* end)
+{
+    for (; at < end; ++at) {
+        if (*at == '"')
+            return at;
+        if (*at == '\\')
+            ++at;
+    }
+    return nullptr;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) const char* skippedStringEndAvx2(const char* at, const char* end)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    for (quint64 carry = 0;; at += 64) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const int found = skippedBlock(blockBits(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(second, quote)),
+                                       blockBits(_mm256_cmpeq_epi8(first, backslash), _mm256_cmpeq_epi8(second, backslash)),
+                                       carry);
+        if (found >= 0)
+            return at + found < end ? at + found : nullptr;
+        if (end - at <= 64)
+            return nullptr;
+    }
+}
+
+__attribute__((target("avx512f,avx512bw"))) const char* skippedStringEndAvx512(const char* at, const char* end)
+{
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i backslash = _mm512_set1_epi8('\\');
+    for (quint64 carry = 0;; at += 64) {
+        const __m512i bytes = _mm512_loadu_si512(at);
+        const int found = skippedBlock(_mm512_cmpeq_epi8_mask(bytes, quote), _mm512_cmpeq_epi8_mask(bytes, backslash), carry);
+        if (found >= 0)
+            return at + found < end ? at + found : nullptr;
+        if (end - at <= 64)
+            return nullptr;
+    }
+}
+#endif
+
+using SkippedStringEnd = const char* (*)(const char*, const char*);
+
+SkippedStringEnd chooseSkippedStringEnd()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512bw"))
+        return &skippedStringEndAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return &skippedStringEndAvx2;
+#endif
+    return &skippedStringEndGeneric;
+}
+
+const SkippedStringEnd skippedStringEndOfBlocks = chooseSkippedStringEnd();
+
+// The closing quote of the text stepped over that starts at `at`, or null when none comes before
+// `end`, the line's end. Most such texts are short or plain (ids, names, dates, paths): they are
+// looked at 16 bytes at a time without a call while no backslash comes.
+[[gnu::always_inline]] inline const char* skippedStringEnd(const char* at, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (;; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const auto backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+        if (quotes != 0 && (backslashes & ((quotes & (0 - quotes)) - 1)) == 0) {
+            const char* const found = at + __builtin_ctz(quotes);
+            return found < end ? found : nullptr;
+        }
+        if (backslashes != 0)
+            break;
+        if (end - at <= 16)
+            return nullptr;
+    }
+#endif
+    return skippedStringEndOfBlocks(at, end);
+}
+
 char* putUtf8(char* out, unsigned code)
 {
     if (code < 0x80) {
@@ -284,7 +393,9 @@ struct ReplyFields {
     // The message: missing, or not an object (nothing counts then), or an object whose usage is
     // missing or not an object (nothing counts either), or one with a usage.
     enum class Message { missing, invalid, withoutUsage, withUsage } message = Message::missing;
-    qint64 input = 0, output = 0, cacheCreation = 0;
+    // Set when a usage object is met, read only with Message::withUsage: left unset until then, so
+    // that making the fields of a line costs a few stores, not a clearing of the whole.
+    qint64 input, output, cacheCreation;
     std::optional<std::string_view> messageID;
     std::optional<std::string_view> requestID;
     bool hasTimestamp = false;
@@ -294,13 +405,12 @@ struct ReplyFields {
 // Walks the line forward. Each step takes the place it starts at and gives the place after what
 // it read, or null when the line is malformed there: the place is passed along in a register
 // rather than kept in the walk, where every step would store it and the next load it again (that
-// chain of stores and loads cost more than the steps themselves). No step passes over a line
-// break (it is neither white space nor allowed in a string).
+// chain of stores and loads cost more than the steps themselves). No step passes over the line's
+// end: a line break is neither white space nor a token, a text read stops at it as at any control
+// character, and a text stepped over is searched only up to it.
 class Walk {
 public:
-    // The end of the last text decoded where it stood: before it, a decoded escape may have put a
-    // line break into the line; from it on, the line's bytes are as read.
-    char* decoded = nullptr;
+    explicit Walk(const char* lineEnd) : m_end(lineEnd) {}
 
     // Logs are written without white space between tokens: the first byte nearly always ends it.
     [[gnu::always_inline]] static char* space(char* at)
@@ -312,26 +422,27 @@ public:
         return at;
     }
 
-    // A string, `at` on its opening quote; when `text` is given, its decoded text (decoded where
+    // A string that is read, `at` on its opening quote: `text` is its decoded text (decoded where
     // it stands when it holds an escape).
-    [[gnu::always_inline]] char* string(char* at, std::string_view* text)
+    [[gnu::always_inline]] static char* string(char* at, std::string_view* text)
     {
         char* const start = at + 1;
         StringSeen seen;
         char* const end = const_cast<char*>(stringEnd(start, seen));
         if (!end || (seen.beyondAscii && !simdjson::validate_utf8(start, size_t(end - start))))
             return nullptr;
-        if (text) {
-            if (!seen.escape) {
-                *text = std::string_view(start, size_t(end - start));
-            } else {
-                // Set first: a decoding that fails may have rewritten part of the text already.
-                decoded = end;
-                if (!decode(start, end, *text))
-                    return nullptr;
-            }
-        }
+        if (!seen.escape)
+            *text = std::string_view(start, size_t(end - start));
+        else if (!decode(start, end, *text))
+            return nullptr;
         return end + 1;
+    }
+
+    // A string stepped over unread, `at` on its opening quote.
+    [[gnu::always_inline]] char* skippedString(char* at) const
+    {
+        char* const end = const_cast<char*>(skippedStringEnd(at + 1, m_end));
+        return end ? end + 1 : nullptr;
     }
 
     // A number, `at` on its first byte; its value when asked for. A value a double cannot hold
@@ -395,7 +506,7 @@ public:
     {
         switch (*at) {
         case '"':
-            return string(at, nullptr);
+            return skippedString(at);
         case '{':
             return object(
                 at, depth, [this](std::string_view, char* value, int inner) { return skip(value, inner); }, false);
@@ -426,7 +537,7 @@ public:
             if (*at != '"')
                 return nullptr;
             std::string_view name;
-            at = string(at, named ? &name : nullptr);
+            at = named ? string(at, &name) : skippedString(at);
             if (!at)
                 return nullptr;
             at = space(at);
@@ -576,11 +687,13 @@ public:
         });
         if (!at)
             return nullptr;
-        at = space(at);
-        return *at == '\n' ? at : nullptr;
+        return space(at) == m_end ? at : nullptr;
     }
 
 private:
+    // The line break that ends the line.
+    const char* m_end;
+
     // Decodes the escapes of [start, end) where they stand: the decoded text is never longer.
     static bool decode(char* start, const char* end, std::string_view& text)
     {
@@ -628,41 +741,34 @@ private:
 } // namespace usage_line
 } // namespace
 
-std::optional<UsageLineReader::Reply> UsageLineReader::read(char* line, const char* end, const char*& lineEnd)
+std::optional<UsageLineReader::Reply> UsageLineReader::read(char* line, const char* lineEnd)
 {
     using namespace usage_line;
     ReplyFields fields;
     std::optional<ReplyFields> repeated;
-    Walk walk;
-    const char* const read = walk.line(line, fields, repeated);
-    if (!read) {
-        // A failed walk stopped inside the line: its first break past the decoded texts ends it.
-        const char* const from = walk.decoded ? walk.decoded : line;
-        lineEnd = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+    Walk walk(lineEnd);
+    if (!walk.line(line, fields, repeated))
         return std::nullopt;
-    }
-    lineEnd = read;
-    if (fields.type == std::string_view("progress")) {
-        if (!repeated)
-            return std::nullopt;
-        if (!repeated->hasTimestamp) {
-            repeated->hasTimestamp = fields.hasTimestamp;
-            repeated->timestamp = fields.timestamp;
-        }
-        fields = *repeated;
-    }
-    if (fields.type != std::string_view("assistant") || fields.message != ReplyFields::Message::withUsage
-        || !fields.timestamp)
+    const bool progress = fields.type == std::string_view("progress");
+    if (progress && !repeated)
+        return std::nullopt;
+    const ReplyFields& counted = progress ? *repeated : fields;
+    // A repeated reply without a date of its own takes the progress line's.
+    const std::optional<std::string_view>& timestamp =
+        progress && !repeated->hasTimestamp ? fields.timestamp : counted.timestamp;
+    if (counted.type != std::string_view("assistant") || counted.message != ReplyFields::Message::withUsage
+        || !timestamp)
         return std::nullopt;
     const std::optional<qint64> msecs =
-        ISODate::parseMSecs(QByteArrayView(fields.timestamp->data(), qsizetype(fields.timestamp->size())));
+        ISODate::parseMSecs(QByteArrayView(timestamp->data(), qsizetype(timestamp->size())));
     if (!msecs)
         return std::nullopt;
     Reply reply;
     reply.msecs = *msecs;
-    reply.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(fields.input, fields.output), fields.cacheCreation);
-    reply.messageID = fields.messageID;
-    reply.requestID = fields.requestID;
+    reply.tokens =
+        ClaudeUsage::addTokens(ClaudeUsage::addTokens(counted.input, counted.output), counted.cacheCreation);
+    reply.messageID = counted.messageID;
+    reply.requestID = counted.requestID;
     return reply;
 }
 

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the token-usage line parsing and the timestamp reader. Besides crashes,
 // hangs and leaks it checks that the scanner's own decoding of a line agrees with the rules over
-// Qt's decoded object whenever both read the line as JSON (the scanner's reader is the stricter
-// one: it refuses raw control characters, unpaired surrogates in the texts it decodes and numbers
-// a double cannot hold, which Qt lets through), and that no line is charged with a negative count.
+// Qt's decoded object whenever both read the line as JSON (each refuses what the other may take:
+// the scanner unpaired surrogates in the texts it decodes and numbers a double cannot hold, Qt
+// raw control characters and broken UTF-8 in the texts the scanner steps over unread), and that no
+// line is charged with a negative count.
 #include <PellandrineCore/agents/ClaudeUsage.h>
 #include <PellandrineCore/agents/ClaudeUsageScanner.h>
 #include <PellandrineCore/agents/ISODate.h>

@@ -250,6 +250,37 @@ TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{0, 0}));
 }
 
+// A reply several files gave keeps each file's part: a file read again from its start takes back
+// only its own, while other replies of several files age out around it.
+TEST(ClaudeUsageScannerTest, AReplyOfThreeFilesKeepsEachFilesPart)
+{
+    Fixture fixture;
+    const QDateTime t = kScanNow.addSecs(-600);
+    const QDateTime old = kScanNow.addSecs(-86400 + 60);
+    ClaudeUsageScanner scanner;
+    fixture.write("s1.jsonl", jsonl({replyLine("old", "r", old, 5, 0, 0), replyLine("m", "r", t, 100, 0, 0)}));
+    fixture.write("s2.jsonl", jsonl({replyLine("old", "r", old, 7, 0, 0), replyLine("m", "r", t, 60, 0, 0)}));
+    fixture.write("s3.jsonl", jsonl({replyLine("m", "r", t, 80, 0, 0), replyLine("m", "r", t, 90, 0, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{100, 1}));
+    EXPECT_TRUE(scanner.uses().contains(TokenUsage{old, 7}));
+    // The reply of two files ages out; the one of three stays whole.
+    const QDateTime later = kScanNow.addSecs(120);
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{100, 1}));
+    EXPECT_EQ(scanner.uses(), (QList<TokenUsage>{{t, 100}}));
+
+    fixture.write("s1.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{90, 1}));
+    fixture.write("s3.jsonl", jsonl({replyLine("m", "r", t, 70, 0, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{70, 1}));
+    fixture.write("s3.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{60, 1}));
+    fixture.write("s1.jsonl", jsonl({replyLine("m", "r", t, 65, 0, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{65, 1}));
+    fixture.write("s2.jsonl", "");
+    fixture.write("s1.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home, later), (UsageTotal{0, 0}));
+}
+
 // Claude Code repeats every subagent reply in the parent's progress lines; the subagent's own log
 // may or may not be there. Each reply counts once either way, in whichever order the logs are read.
 TEST(ClaudeUsageScannerTest, SubagentRepliesInProgressLinesCountOnce)
@@ -562,6 +593,31 @@ TEST(ClaudeUsageScannerTest, BadLinesCountNothingAndNeverNegative)
     EXPECT_EQ(snapshot.today.tokens, std::numeric_limits<qint64>::max());
     ASSERT_TRUE(snapshot.block);
     EXPECT_EQ(snapshot.block->tokens, std::numeric_limits<qint64>::max());
+}
+
+// A writer killed in the middle of a line leaves it cut short, and the next writer appends a whole
+// line right after it: the two run together on one line, which no JSON reader takes, wherever the
+// cut fell (inside a text, an escape, a name, a number, the usage object, between tokens). Such a
+// line counts nothing, nor does a cut line ended by a line break, and the lines around them count
+// as they stand.
+TEST(ClaudeUsageScannerTest, ALineCutShortAndRunTogetherWithTheNextCountsNothing)
+{
+    Fixture fixture;
+    const QDateTime t = kScanNow.addSecs(-600);
+    QByteArray cut = replyLine("msg_cut", "req_cut", t, 1000, 20, 0);
+    cut.replace("some words", R"(a \"quoted\" word, a path C:\\dir\\ {x} [y] \u00e9\n)");
+    QByteArray log;
+    int whole = 0;
+    for (qsizetype length = 1; length < cut.size(); ++length) {
+        const QByteArray number = QByteArray::number(length);
+        log += replyLine("msg_whole" + number, "req", t, 1, 0, 0) + '\n';
+        log += cut.left(length) + replyLine("msg_next" + number, "req", t, 1000, 0, 0) + '\n';
+        log += cut.left(length) + '\n';
+        ++whole;
+    }
+    fixture.write("s.jsonl", log);
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{whole, whole}));
 }
 
 // A writer appends replies in pieces that split lines, while scans run: every reply is counted

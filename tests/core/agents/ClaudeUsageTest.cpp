@@ -102,10 +102,6 @@ TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
         {R"({"type":"user","timestamp":"2026-03-01T10:00:00Z","message":{"role":"user","content":"usage"},"note":"usage"})",
          std::nullopt, {}},
         // Lines no JSON reader takes count nothing, however much of a reply they hold.
-        {"{\"type\":\"assistant\",\"timestamp\":\"2026-03-01T10:00:00Z\",\"message\":{\"content\":\"bad \xff byte\",\"usage\":{\"input_tokens\":1}}}",
-         std::nullopt, {}},
-        {"{\"type\":\"assistant\",\"timestamp\":\"2026-03-01T10:00:00Z\",\"message\":{\"content\":\"overlong \xc0\xaf\",\"usage\":{\"input_tokens\":1}}}",
-         std::nullopt, {}},
         {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":[1 2],"usage":{"input_tokens":1}}})",
          std::nullopt, {}},
         {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":[01],"usage":{"input_tokens":1}}})",
@@ -139,9 +135,8 @@ TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
     }
 }
 
-// Where the scanner's reader is the stricter one, as the JSON standard is: no raw control
-// character in a text, no unpaired surrogate in a text it decodes, no number a double cannot hold,
-// no nesting deeper than 1,024.
+// Where the scanner's reader is the stricter one, as the JSON standard is: no unpaired surrogate
+// in a text it decodes, no number a double cannot hold, no nesting deeper than 1,024.
 TEST(ClaudeUsageTest, TheScannerRefusesWhatTheStandardRefuses)
 {
     const QByteArray reply =
@@ -153,7 +148,6 @@ TEST(ClaudeUsageTest, TheScannerRefusesWhatTheStandardRefuses)
         QByteArray line;
         std::optional<qint64> tokens;
     } cases[] = {
-        {"{" + reply + ",\"text\":\"a\ttab\"}", std::nullopt},
         {"{" + reply + ",\"text\":\"a\\ttab\"}", 3},
         {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"id":"\ud800","usage":{"input_tokens":3}}})",
          std::nullopt},
@@ -171,6 +165,28 @@ TEST(ClaudeUsageTest, TheScannerRefusesWhatTheStandardRefuses)
         if (c.tokens) {
             EXPECT_EQ(scanned->usage.tokens, *c.tokens);
         }
+    }
+}
+
+// The texts the scanner only steps over (content, tool input, signatures) are searched for their
+// closing quote and not checked byte by byte; the same fault in a text that is read (the ids a
+// reply is known by) refuses the line.
+TEST(ClaudeUsageTest, OnlyTheTextsThatAreReadAreCheckedByteByByte)
+{
+    const auto line = [](const QByteArray& id, const QByteArray& request, const QByteArray& text) {
+        return R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","requestId":")" + request
+            + R"(","message":{"id":")" + id + R"(","content":[{"type":"text","text":")" + text
+            + R"("}],"usage":{"input_tokens":3}}})";
+    };
+    const QByteArray faults[] = {"a\tb", "a\x01" "b", "bad \xff byte", "overlong \xc0\xaf", "\\q", "\\u12", "\\ud800"};
+    for (const QByteArray& fault : faults) {
+        SCOPED_TRACE(fault.toHex().constData());
+        const std::optional<ClaudeUsageScanner::Reply> stepped = ClaudeUsageScanner::parseLine(line("m1", "r1", fault));
+        ASSERT_TRUE(stepped);
+        EXPECT_EQ(stepped->usage.tokens, 3);
+        EXPECT_EQ(stepped->key, ClaudeUsage::replyKey("m1", QByteArrayView("r1")));
+        EXPECT_FALSE(ClaudeUsageScanner::parseLine(line("m1" + fault, "r1", "words")));
+        EXPECT_FALSE(ClaudeUsageScanner::parseLine(line("m1", "r1" + fault, "words")));
     }
 }
 
