@@ -2,6 +2,7 @@
 
 #include "WindowHold.h"
 
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <utility>
@@ -57,6 +58,12 @@ void WindowOnDemand::release()
     m_framePosition = m_window->framePosition();
     disconnect(m_window.get(), nullptr, this, nullptr);
     emit closed(*m_window);
+    // What the window shows leaves it now, while it is whole: a pop-up still open in it (a sheet,
+    // a menu) closes as its item leaves the window, and doing that from the window's destructor
+    // reaches a window already half gone. The items stay the window's objects and go with it.
+    const QList<QQuickItem*> shown = m_window->contentItem()->childItems();
+    for (QQuickItem* item : shown)
+        item->setParentItem(nullptr);
     m_closed.removeAll(nullptr);
     m_closed.append(m_window.get());
     // Later, not now: the key or click that closed it is still being delivered to it.

@@ -88,6 +88,7 @@ TEST_F(WindowOnDemandTest, AClosedWindowIsGivenBackAndTheNextIsMadeWhereItStood)
         EXPECT_EQ(window->framePosition(), QPoint(70, 80));
         window->close();
         settle();
+        closedWindows.clear();
     }
 }
 
