@@ -137,6 +137,8 @@ awk -v bar="$bar_state" -v s="$seconds" -v cpus="${BENCH_CPUS:-any}" -v load="$(
 budget_at_most "idle RSS" "$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$app_pid/status")" 100 " MB"
 
 # Rss of each mapping, summed by what it maps: a file by its name, an unnamed mapping by its kind.
+# The first lines are kept by reading them all: a reader that stops early ends sort with SIGPIPE,
+# which the pipeline's status would report as a failure of the benchmark.
 echo "resident memory by mapping (MB):"
 awk '
   /^[0-9a-f]+-[0-9a-f]+ / {
@@ -147,7 +149,7 @@ awk '
   }
   /^Rss:/ {rss[name] += $2}
   END {for (n in rss) if (rss[n] > 0) printf "%10.1f  %s\n", rss[n] / 1024, n}
-' "/proc/$app_pid/smaps" | sort -rn | head -n "$listed"
+' "/proc/$app_pid/smaps" | sort -rn | awk -v n="$listed" 'NR <= n'
 grep -c . "/proc/$app_pid/maps" | xargs printf "%s mappings; "
 awk '$6 ~ /\.so/ {print $6}' "/proc/$app_pid/maps" | sort -u | wc -l | xargs printf "%s shared libraries loaded\n"
 budget_exit
