@@ -16,6 +16,7 @@
 #include "dock/Presentation.h"
 #include "dock/PresentedWindow.h"
 #include "dock/ShelfMetrics.h"
+#include "dock/kit/ModuleView.h"
 #include "dock/kit/SymbolTable.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "platform/linux/LinuxPaths.h"
@@ -168,7 +169,7 @@ int main(int argc, char* argv[])
         Presentation presentation(scheduler);
         ShelfOpenBenchWindow presented(window);
         QQmlComponent component(&engine);
-        component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/bench/ShelfOpenBench")));
+        ModuleView { "Quorvelle.Clipboard", "ShelfView" }.load(component);
         QObject* object = component.createWithInitialProperties({ { QStringLiteral("clipboard"), QVariant::fromValue(&shelf) },
             { QStringLiteral("presentation"), QVariant::fromValue(&presentation) },
             { QStringLiteral("metrics"), QVariant::fromValue(&metrics) } });

@@ -16,8 +16,9 @@
 # With "windows", the bar holds the quick note too, and every window is opened once and closed with
 # Escape, one after another: the quick note's panel (from its tile), the settings, the bar editor,
 # the welcome guide, Ask Buddy and the clipboard shelf (through their links, as a second start
-# sends them); the rest begins once the last is gone and the bar hidden: a closed window must give
-# back what it held.
+# sends them), Disk Doctor and the "Software Update" window (from the status menu, clicked over
+# the session bus as a panel does) and Screen Notes (its hot key, a capture of the screen); the
+# rest begins once the last is gone and the bar hidden: a closed window must give back what it held.
 # usage: bench/idle-memory.sh <path to Quorvelle, e.g. build/release/bin/Quorvelle> [seconds at
 #                             rest, default 30] [mappings listed, default 15] [hidden (default) |
 #                             shown | clip | paste | windows]
@@ -37,6 +38,8 @@ unset QT_QUICK_BACKEND
 e2e_set_default buddyAdded bool false
 if [ "$bar_state" = paste ] || [ "$bar_state" = windows ]; then e2e_profile Note e quickNote; fi
 e2e_display
+# The status menu is published on the application's own bus connection.
+if [ "$bar_state" = windows ]; then e2e_session_bus || { echo "no session bus" >&2; exit 1; }; fi
 bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
 bench_show_bar
@@ -99,6 +102,25 @@ if [ "$bar_state" = windows ]; then
   open_and_close "the welcome guide" '^Quorvelle Welcome$' timeout 60 "$app" pellandrine://welcome
   open_and_close "Ask Buddy" '^Quorvelle Ask Buddy$' timeout 60 "$app" pellandrine://assistant
   open_and_close "the shelf" '^Quorvelle Clipboard$' timeout 60 "$app" pellandrine://clipboard
+  # menu_click <entry>: the status menu's entry of that label, clicked as a panel clicks it.
+  menu_click() {
+    local name="" each layout id
+    for each in $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.ListNames | grep -o "':[0-9.]*'" | tr -d "'"); do
+      if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+          --method org.freedesktop.DBus.GetConnectionUnixProcessID "$each" 2>/dev/null | grep -q "uint32 $app_pid,"; then
+        name=$each
+      fi
+    done
+    [ -n "$name" ] || return 1
+    layout=$(gdbus call --session --dest "$name" --object-path /MenuBar --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]') || return 1
+    id=$(grep -oP "\(\K[0-9]+(?=, \{[^{}]*'label': <'\Q$1\E)" <<<"$layout" | head -n1)
+    [ -n "$id" ] || return 1
+    gdbus call --session --dest "$name" --object-path /MenuBar --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0
+  }
+  open_and_close "Disk Doctor" '^Disk Doctor$' e2e_until 60 menu_click "Disk Doctor"
+  open_and_close "the update window" '^Software Update$' e2e_until 60 menu_click "Check for Updates"
+  open_and_close "Screen Notes" '^Screen Notes$' xdotool key --clearmodifiers ctrl+alt+super+n
   e2e_bar_window
 fi
 [ "$bar_state" != shown ] && bench_hide_bar
@@ -115,6 +137,8 @@ awk -v bar="$bar_state" -v s="$seconds" -v cpus="${BENCH_CPUS:-any}" -v load="$(
 budget_at_most "idle RSS" "$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$app_pid/status")" 100 " MB"
 
 # Rss of each mapping, summed by what it maps: a file by its name, an unnamed mapping by its kind.
+# The first lines are kept by reading them all: a reader that stops early ends sort with SIGPIPE,
+# which the pipeline's status would report as a failure of the benchmark.
 echo "resident memory by mapping (MB):"
 awk '
   /^[0-9a-f]+-[0-9a-f]+ / {
@@ -125,7 +149,7 @@ awk '
   }
   /^Rss:/ {rss[name] += $2}
   END {for (n in rss) if (rss[n] > 0) printf "%10.1f  %s\n", rss[n] / 1024, n}
-' "/proc/$app_pid/smaps" | sort -rn | head -n "$listed"
+' "/proc/$app_pid/smaps" | sort -rn | awk -v n="$listed" 'NR <= n'
 grep -c . "/proc/$app_pid/maps" | xargs printf "%s mappings; "
 awk '$6 ~ /\.so/ {print $6}' "/proc/$app_pid/maps" | sort -u | wc -l | xargs printf "%s shared libraries loaded\n"
 budget_exit

@@ -3,9 +3,9 @@
 #include "dock/kit/ModuleView.h"
 
 #include "DiskDoctor.h"
-#include "dock/FloatingPanel.h"
 #include "dock/kit/ScreenFit.h"
 #include "dock/kit/WindowCloseKeys.h"
+#include "dock/kit/WindowOnDemand.h"
 #include "dock/kit/WindowToFront.h"
 #include "platform/SystemLog.h"
 
@@ -26,7 +26,16 @@ DiskDoctorController::DiskDoctorController(const Services& services, DiskDoctor&
     : QObject(parent)
     , m_services(services)
     , m_doctor(doctor)
+    , m_window(std::make_unique<WindowOnDemand>([this] { return makeWindow(); }))
 {
+    // Closing gives the window and its view back; a scan nobody watches any more is stopped. A
+    // screen capture also hides it for a moment and shows it again: that is no close, and the
+    // scan goes on.
+    connect(m_window.get(), &WindowOnDemand::closed, this, [this] {
+        m_view.clear();
+        m_scroller.clear();
+        m_doctor.cancelScan();
+    });
     m_doctor.onDetailsChange = [self = QPointer<DiskDoctorController>(this)](bool shows) {
         if (self)
             self->resizeForDetails(shows);
@@ -42,14 +51,18 @@ DiskDoctorController::~DiskDoctorController()
     m_window.reset();
 }
 
-void DiskDoctorController::open()
+QQuickWindow* DiskDoctorController::window() const
 {
-    if (!m_window && !makeWindow())
-        return;
-    bringWindowToFront(*m_window);
+    return m_window->window();
 }
 
-bool DiskDoctorController::makeWindow()
+void DiskDoctorController::open()
+{
+    if (QQuickWindow* window = m_window->make())
+        bringWindowToFront(*window);
+}
+
+QQuickWindow* DiskDoctorController::makeWindow()
 {
     if (!m_component) {
         m_component = std::make_unique<QQmlComponent>(&m_services.engine);
@@ -61,43 +74,39 @@ bool DiskDoctorController::makeWindow()
     if (!view) {
         delete made;
         m_services.log.write(QStringLiteral("cannot make the Disk Doctor view"), m_component->errorString());
-        return false;
+        return nullptr;
     }
 
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->setTitle(QStringLiteral("Disk Doctor"));
+    auto window = std::make_unique<QQuickWindow>();
+    window->setTitle(QStringLiteral("Disk Doctor"));
     // Dark whatever the desktop's scheme: the view paints the same grey over all of it.
-    m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
     const QSize size = m_doctor.showsDetails() ? detailsSize : simpleSize;
     const QSize least = m_doctor.showsDetails() ? detailsMinimumSize : simpleMinimumSize;
     QRect frame(QPoint(), size);
-    if (const QScreen* screen = m_window->screen())
+    if (const QScreen* screen = window->screen())
         frame.moveCenter(screen->availableGeometry().center());
     // On a small screen (or at a large scale) the window is what the screen holds, and the view
     // scrolls what it cannot show.
-    ScreenFit::place(*m_window, frame, least, ScreenFit::availableAreaAt(*m_window, frame.center()));
-    WindowCloseKeys::install(*m_window);
+    ScreenFit::place(*window, frame, least, ScreenFit::availableAreaAt(*window, frame.center()));
+    WindowCloseKeys::install(*window);
 
+    // The window owns the view from here on.
     m_view = view;
-    m_scroller = ScreenFit::host(m_services.engine, *m_window, *view, least);
+    m_scroller = ScreenFit::host(m_services.engine, *window, *view, least);
     connect(view, SIGNAL(folderChosen(QUrl)), this, SLOT(scanFolder(QUrl)));
-    // Closing hides the window; a scan nobody watches any more is stopped. A screen capture also
-    // hides it for a moment and shows it again: that is no close, and the scan goes on.
-    connect(m_window.get(), &QWindow::visibleChanged, this, [this, window = m_window.get()](bool visible) {
-        if (!visible && !FloatingPanel::isHeld(*window))
-            m_doctor.cancelScan();
-    });
-    return true;
+    return window.release();
 }
 
 void DiskDoctorController::resizeForDetails(bool details)
 {
-    if (!m_window)
+    QQuickWindow* window = m_window->window();
+    if (!window)
         return;
     const QSize size = details ? detailsSize : simpleSize;
     const QSize least = details ? detailsMinimumSize : simpleMinimumSize;
-    const QRectF frame = pellandrine::ScreenGeometry::resizedKeepingTopCentre(QRectF(m_window->geometry()), QSizeF(size));
-    ScreenFit::place(*m_window, frame.toRect(), least, ScreenFit::availableAreaAt(*m_window, frame.toRect().center()));
+    const QRectF frame = pellandrine::ScreenGeometry::resizedKeepingTopCentre(QRectF(window->geometry()), QSizeF(size));
+    ScreenFit::place(*window, frame.toRect(), least, ScreenFit::availableAreaAt(*window, frame.toRect().center()));
     ScreenFit::setLeastSize(m_scroller, least);
 }
 

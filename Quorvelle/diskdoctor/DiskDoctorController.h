@@ -16,11 +16,13 @@ namespace quorvelle {
 
 class DiskDoctor;
 class SystemLog;
+class WindowOnDemand;
 
-// Owns the one Disk Doctor window: made the first time it is asked for and kept for the life of
-// the process, so closing only hides it and reopening shows the model as it is. Closing cancels a
-// running scan; a screen capture taking the window off the screen for a moment does not. The window is sized for the simple screen and widened for the details screen,
-// keeping its top edge and its horizontal centre. Main thread only.
+// Owns the Disk Doctor window: made when it opens and given back, with its view, when it closes;
+// the model stays, so reopening shows it as it is, where the window last stood. Closing cancels a
+// running scan; a screen capture taking the window off the screen for a moment does not. The
+// window is sized for the simple screen and widened for the details screen, keeping its top edge
+// and its horizontal centre. Main thread only.
 class DiskDoctorController : public QObject {
     Q_OBJECT
 public:
@@ -37,11 +39,11 @@ public:
     DiskDoctorController(const Services& services, DiskDoctor& doctor, QObject* parent = nullptr);
     ~DiskDoctorController() override;
 
-    // Makes the window when needed (centred on its screen), shows it, raises it and gives it the
+    // Makes the window when needed (centred on its screen the first time), shows it, raises it and gives it the
     // keyboard. A window whose view cannot be made is logged and stays closed.
     void open();
-    // Null until the first open.
-    [[nodiscard]] QQuickWindow* window() const { return m_window.get(); }
+    // Null while the window is not open.
+    [[nodiscard]] QQuickWindow* window() const;
     [[nodiscard]] QQuickItem* view() const { return m_view; }
     // The size and minimum size of the details screen (true) or the simple one; nothing before
     // the window exists.
@@ -53,12 +55,12 @@ public slots:
     void scanFolder(const QUrl& folder);
 
 private:
-    bool makeWindow();
+    [[nodiscard]] QQuickWindow* makeWindow();
 
     Services m_services;
     DiskDoctor& m_doctor;
     std::unique_ptr<QQmlComponent> m_component;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<WindowOnDemand> m_window;
     QPointer<QQuickItem> m_view;
     // What the view is laid out in: it scrolls where the window is smaller than the view's least size.
     QPointer<QQuickItem> m_scroller;

@@ -1,6 +1,7 @@
 #include "FloatingPanel.h"
 
 #include "PanelStack.h"
+#include "dock/kit/WindowHold.h"
 
 #include <QtCore/QMetaProperty>
 #include <QtCore/QVariant>
@@ -41,7 +42,6 @@ void dropConnections(QList<QMetaObject::Connection>& connections)
 }
 
 constexpr char kFloatingPanelRole[] = "quorvelleFloatingRole";
-constexpr char kFloatingPanelHeld[] = "quorvelleHeld";
 constexpr char kFloatingPanelWanted[] = "quorvelleWantsOnScreen";
 // How long a loss of the keyboard waits for a gain that takes it back.
 constexpr std::chrono::milliseconds kFloatingPanelResignGrace{150};
@@ -113,16 +113,6 @@ std::optional<FloatingWindows::Role> FloatingPanel::roleOf(const QWindow& window
     if (!role.isValid())
         return std::nullopt;
     return FloatingWindows::Role(role.toInt());
-}
-
-void FloatingPanel::setHeld(QWindow& window, bool held)
-{
-    window.setProperty(kFloatingPanelHeld, held ? QVariant(true) : QVariant());
-}
-
-bool FloatingPanel::isHeld(const QWindow& window)
-{
-    return window.property(kFloatingPanelHeld).toBool();
 }
 
 bool FloatingPanel::wantsOnScreen(const QWindow& window)
@@ -534,7 +524,7 @@ void FloatingPanel::setTakesKeyboard(bool takes)
 
 bool FloatingPanel::isVisible() const
 {
-    return m_window && (m_window->isVisible() || m_window->property(kFloatingPanelHeld).toBool());
+    return m_window && (m_window->isVisible() || WindowHold::isHeld(*m_window));
 }
 
 void FloatingPanel::orderFront(bool makeKey)
@@ -544,7 +534,7 @@ void FloatingPanel::orderFront(bool makeKey)
         makeWindow();
     m_window->setProperty(kFloatingPanelWanted, true);
     // Shown when the hold lets it go.
-    if (m_window->property(kFloatingPanelHeld).toBool())
+    if (WindowHold::isHeld(*m_window))
         return;
     if (!m_window->isVisible()) {
         m_platform.prepareToShow(*m_window, m_options.role, activate);
@@ -567,7 +557,7 @@ void FloatingPanel::orderOut()
     m_window->setProperty(kFloatingPanelWanted, false);
     m_window->hide();
     // A window held off the screen keeps what the hold will give back.
-    if (!m_options.keepsWindow && !isHeld(*m_window))
+    if (!m_options.keepsWindow && !WindowHold::isHeld(*m_window))
         releaseWindow();
 }
 

@@ -88,11 +88,6 @@ public:
     [[nodiscard]] static bool passesClicks(const Options& options);
     // The role of a window that is a floating panel's; nothing for any other window.
     [[nodiscard]] static std::optional<FloatingWindows::Role> roleOf(const QWindow& window);
-    // A held window is off the screen for a moment (a screen capture) without its panel being told:
-    // the panel still counts it as shown, and what the panel orders meanwhile takes effect when
-    // the window is let go.
-    static void setHeld(QWindow& window, bool held);
-    [[nodiscard]] static bool isHeld(const QWindow& window);
     // Whether the panel owning `window` last ordered it in; true for a window that is no panel's.
     [[nodiscard]] static bool wantsOnScreen(const QWindow& window);
     [[nodiscard]] bool isOrderedIn() const override { return isVisible(); }

@@ -1,6 +1,7 @@
 #include "OwnWindowsHold.h"
 
 #include "dock/FloatingPanel.h"
+#include "dock/kit/WindowHold.h"
 #include "platform/FloatingWindows.h"
 
 #include <QtGui/QGuiApplication>
@@ -30,7 +31,7 @@ void OwnWindowsHold::hide()
         if (window->inherits("QWidgetWindow"))
             continue;
         m_held.append(window);
-        FloatingPanel::setHeld(*window, true);
+        WindowHold::set(*window, true);
         window->hide();
     }
 }
@@ -55,7 +56,7 @@ void OwnWindowsHold::restore()
     for (const QPointer<QWindow>& window : held) {
         if (!window)
             continue;
-        FloatingPanel::setHeld(*window, false);
+        WindowHold::set(*window, false);
         if (window->isVisible() || !FloatingPanel::wantsOnScreen(*window))
             continue;
         // The window manager forgot a floating panel's states when it went.

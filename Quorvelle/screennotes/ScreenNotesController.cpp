@@ -8,6 +8,7 @@
 #include "ScreenNotesWindow.h"
 #include "dock/kit/ScreenFit.h"
 #include "dock/kit/WindowCloseKeys.h"
+#include "dock/kit/WindowOnDemand.h"
 #include "dock/kit/WindowToFront.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
@@ -42,9 +43,15 @@ ScreenNotesController::ScreenNotesController(const Services& services, ShowToast
     : QObject(parent)
     , m_services(services)
     , m_showToast(std::move(showToast))
+    , m_window(std::make_unique<WindowOnDemand>([this] { return makeWindow(); }))
     , m_hold(services.floatingWindows)
     , m_exportPool(std::make_unique<QThreadPool>())
 {
+    // A closed review's window goes with its view; the next capture makes a new one.
+    connect(m_window.get(), &WindowOnDemand::closed, this, [this] {
+        m_content.clear();
+        m_scroller.clear();
+    });
     m_exportPool->setMaxThreadCount(1);
     m_keeper = std::make_unique<ReviewKeeper>(m_services.paths.applicationSupportFile(QStringLiteral("ScreenReview")),
         m_services.scheduler, m_services.clock, m_services.log);
@@ -74,7 +81,7 @@ ScreenNotesController::~ScreenNotesController()
 
 QQuickWindow* ScreenNotesController::window() const
 {
-    return m_window.get();
+    return m_window->window();
 }
 
 QRectF ScreenNotesController::placement(const pellandrine::ScreenArea& screen)
@@ -190,7 +197,8 @@ void ScreenNotesController::finishCapture(quint64 generation, const pellandrine:
 bool ScreenNotesController::hasOpenReview() const
 {
     // A minimised window is still the open review: its notes are not dropped without asking.
-    return m_window && (m_window->isVisible() || m_model->pageCount() > 0);
+    const QQuickWindow* window = m_window->window();
+    return window && (window->isVisible() || m_model->pageCount() > 0);
 }
 
 void ScreenNotesController::freshModel()
@@ -235,17 +243,23 @@ void ScreenNotesController::restore(ReviewKeeper::Kept kept)
     show(*screen);
 }
 
-void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
+QQuickWindow* ScreenNotesController::makeWindow()
 {
-    if (!m_window) {
-        m_window = std::make_unique<ScreenNotesWindow>();
-        m_window->setTitle(QStringLiteral("Screen Notes"));
-        m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
-        m_window->onCloseRequest = [this] { requestClose(); };
-        WindowCloseKeys::install(*m_window);
+    auto* window = new ScreenNotesWindow;
+    window->setTitle(QStringLiteral("Screen Notes"));
+    window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    window->onCloseRequest = [this] { requestClose(); };
+    WindowCloseKeys::install(*window);
+    if (!m_view) {
         m_view = std::make_unique<QQmlComponent>(&m_services.engine);
         ModuleView { "Quorvelle.ScreenNotes", "ScreenNotesView" }.load(*m_view);
     }
+    return window;
+}
+
+void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
+{
+    QQuickWindow* window = m_window->make();
     // A fresh view for every capture: what the previous one was in the middle of starts afresh.
     dropContent();
     QObject* made = m_view->createWithInitialProperties(
@@ -258,29 +272,30 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
         if (m_scroller)
             ScreenFit::replaceView(*m_scroller, *m_content);
         else
-            m_scroller = ScreenFit::host(m_services.engine, *m_window, *m_content, leastSize);
+            m_scroller = ScreenFit::host(m_services.engine, *window, *m_content, leastSize);
     } else {
         delete made;
         m_services.log.write(QStringLiteral("cannot make the Screen Notes view"), m_view->errorString());
     }
 
     // Within the screen however small it is: the view scrolls what the window cannot show.
-    if (!m_window->isVisible())
-        ScreenFit::place(*m_window, placement(screen).toAlignedRect(), leastSize, screen.visibleFrame);
-    bringWindowToFront(*m_window);
+    if (!window->isVisible())
+        ScreenFit::place(*window, placement(screen).toAlignedRect(), leastSize, screen.visibleFrame);
+    bringWindowToFront(*window);
 }
 
 void ScreenNotesController::requestClose()
 {
-    if (!m_window)
+    QQuickWindow* window = m_window->window();
+    if (!window)
         return;
     // A window held off the screen for a capture is still open. Closing it now would let the
     // capture's end open it again on a new review; the close waits for the capture instead.
-    if (m_capturing && m_hold.holds(*m_window)) {
+    if (m_capturing && m_hold.holds(*window)) {
         m_closeAfterCapture = true;
         return;
     }
-    if (!m_window->isVisible())
+    if (!window->isVisible())
         return;
     if (m_model->pinCount() == 0) {
         resetReview();
@@ -319,9 +334,10 @@ void ScreenNotesController::resetReview()
 {
     setConfirmingClose(false);
     m_keeper->discard();
-    m_hold.forget(*m_window);
-    m_window->hide();
+    if (QQuickWindow* window = m_window->window())
+        m_hold.forget(*window);
     dropContent();
+    m_window->close();
     freshModel();
 }
 

@@ -37,6 +37,7 @@ class ScreenLayout;
 class ScreenNotesModel;
 class ScreenNotesWindow;
 class SystemLog;
+class WindowOnDemand;
 
 // Screen Notes: captures the screen under the pointer without our own windows, adds the picture
 // to the open review (or starts a new one) and shows the review's window; a review with notes is
@@ -79,7 +80,7 @@ public:
     ~ScreenNotesController() override;
 
     [[nodiscard]] ScreenNotesModel* model() const { return m_model.get(); }
-    // Null until the first capture has been shown.
+    // Null while no review is shown: before the first capture and once the review was closed.
     [[nodiscard]] QQuickWindow* window() const;
     [[nodiscard]] bool isConfirmingClose() const { return m_confirmingClose; }
     [[nodiscard]] bool isCapturing() const { return m_capturing; }
@@ -134,6 +135,7 @@ signals:
     void exportFinished(bool ok);
 
 private:
+    [[nodiscard]] QQuickWindow* makeWindow();
     void startCapture();
     void finishCapture(quint64 generation, const pellandrine::ScreenArea& screen, const ScreenCapture::Result& result);
     void freshModel();
@@ -143,7 +145,7 @@ private:
     [[nodiscard]] std::optional<pellandrine::ScreenArea> screenUnderPointer() const;
     void dropContent();
     void setConfirmingClose(bool confirming);
-    // The window closes: a fresh model and no view; the window stays, hidden.
+    // The window closes: a fresh model, and the window given back with its view.
     void resetReview();
     [[nodiscard]] bool hasOpenReview() const;
     // `saved` learns the files once every one was written.
@@ -156,7 +158,7 @@ private:
     ShowToast m_showToast;
     std::unique_ptr<ScreenNotesModel> m_model;
     std::unique_ptr<QQmlComponent> m_view;
-    std::unique_ptr<ScreenNotesWindow> m_window;
+    std::unique_ptr<WindowOnDemand> m_window;
     QPointer<QQuickItem> m_content;
     // What the view is laid out in, made with the window.
     QPointer<QQuickItem> m_scroller;

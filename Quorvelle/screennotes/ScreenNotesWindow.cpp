@@ -7,7 +7,7 @@ namespace quorvelle {
 bool ScreenNotesWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::Close) {
-        // Hidden, never destroyed: the window is made once and serves every later review.
+        // The controller closes it, once a review with notes may go.
         event->ignore();
         if (onCloseRequest)
             onCloseRequest();

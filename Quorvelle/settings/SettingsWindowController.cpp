@@ -20,7 +20,7 @@
 #include "dock/kit/WindowToFront.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
-#include "dock/FloatingPanel.h"
+#include "dock/kit/WindowOnDemand.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QCoreApplication>
@@ -51,7 +51,11 @@ SettingsWindowController::SettingsWindowController(const Services& services, App
           LanguageModelSettings::Services{services.defaults, services.languageModel}))
     , m_translationService(std::make_unique<TranslationServiceSettings>(
           TranslationServiceSettings::Services{services.defaults, services.translationEngine}))
+    , m_window(std::make_unique<WindowOnDemand>([this] { return makeWindow(); }))
 {
+    // A closed window gives back what it held (its views, its image with the display); the next
+    // opening makes it again where this one stood, on the tab chosen last.
+    connect(m_window.get(), &WindowOnDemand::closed, this, &SettingsWindowController::flush);
     // Quitting from the status menu while a name is being typed keeps the name.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &SettingsWindowController::flush);
 }
@@ -60,6 +64,11 @@ SettingsWindowController::~SettingsWindowController()
 {
     flush();
     m_window.reset();
+}
+
+QQuickWindow* SettingsWindowController::window() const
+{
+    return m_window->window();
 }
 
 void SettingsWindowController::flush()
@@ -76,54 +85,41 @@ void SettingsWindowController::openAt(const QString& tab, const QString& field)
 
 void SettingsWindowController::open()
 {
-    if (!m_window) {
-        if (!m_component) {
-            m_component = std::make_unique<QQmlComponent>(&m_services.engine);
-            ModuleView { "Quorvelle.Settings", "SettingsWindow" }.load(*m_component);
-        }
-        QObject* made = m_component->createWithInitialProperties(
-            {{QStringLiteral("state"), QVariant::fromValue(m_state.get())},
-             {QStringLiteral("model"), QVariant::fromValue(&m_model)},
-             {QStringLiteral("settings"), QVariant::fromValue(&m_settings.bar)},
-             {QStringLiteral("clipboardPreferences"), QVariant::fromValue(&m_settings.clipboard)},
-             {QStringLiteral("agentsPreferences"), QVariant::fromValue(&m_settings.agents)},
-             {QStringLiteral("buddyPreferences"), QVariant::fromValue(&m_settings.buddy)},
-             {QStringLiteral("profiles"), QVariant::fromValue(m_profiles.get())},
-             {QStringLiteral("clipboardState"), QVariant::fromValue(m_clipboardState.get())},
-             {QStringLiteral("clipboard"), QVariant::fromValue(&m_clipboard)},
-             {QStringLiteral("agents"), QVariant::fromValue(&m_agents)},
-             {QStringLiteral("agentsState"), QVariant::fromValue(m_agentsState.get())},
-             {QStringLiteral("buddyState"), QVariant::fromValue(m_buddyState.get())},
-             {QStringLiteral("claudeRow"), QVariant::fromValue(m_claudeRow.get())},
-             {QStringLiteral("languageModel"), QVariant::fromValue(m_languageModel.get())},
-             {QStringLiteral("translationService"), QVariant::fromValue(m_translationService.get())},
-             {QStringLiteral("updater"), QVariant::fromValue(m_services.updater)}});
-        auto* window = qobject_cast<QQuickWindow*>(made);
-        if (!window) {
-            qCWarning(lcSettings).noquote() << "settings window:" << m_component->errorString();
-            delete made;
-            return;
-        }
-        m_window.reset(window);
-        WindowCloseKeys::install(*window);
-        if (m_framePosition)
-            window->setFramePosition(*m_framePosition);
-        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (visible || !m_window)
-                return;
-            flush();
-            // A screen capture hides it for a moment and shows it again: that is no close.
-            if (FloatingPanel::isHeld(*m_window))
-                return;
-            // A closed window gives back what it held (its views, its image with the display);
-            // the next opening makes it again where this one stood, on the tab chosen last.
-            m_framePosition = m_window->framePosition();
-            disconnect(m_window.get(), nullptr, this, nullptr);
-            // Later, not now: the key or click that closed it is still being delivered to it.
-            m_window.release()->deleteLater();
-        });
+    if (QQuickWindow* window = m_window->make())
+        bringWindowToFront(*window);
+}
+
+QQuickWindow* SettingsWindowController::makeWindow()
+{
+    if (!m_component) {
+        m_component = std::make_unique<QQmlComponent>(&m_services.engine);
+        ModuleView { "Quorvelle.Settings", "SettingsWindow" }.load(*m_component);
     }
-    bringWindowToFront(*m_window);
+    QObject* made = m_component->createWithInitialProperties(
+        {{QStringLiteral("state"), QVariant::fromValue(m_state.get())},
+         {QStringLiteral("model"), QVariant::fromValue(&m_model)},
+         {QStringLiteral("settings"), QVariant::fromValue(&m_settings.bar)},
+         {QStringLiteral("clipboardPreferences"), QVariant::fromValue(&m_settings.clipboard)},
+         {QStringLiteral("agentsPreferences"), QVariant::fromValue(&m_settings.agents)},
+         {QStringLiteral("buddyPreferences"), QVariant::fromValue(&m_settings.buddy)},
+         {QStringLiteral("profiles"), QVariant::fromValue(m_profiles.get())},
+         {QStringLiteral("clipboardState"), QVariant::fromValue(m_clipboardState.get())},
+         {QStringLiteral("clipboard"), QVariant::fromValue(&m_clipboard)},
+         {QStringLiteral("agents"), QVariant::fromValue(&m_agents)},
+         {QStringLiteral("agentsState"), QVariant::fromValue(m_agentsState.get())},
+         {QStringLiteral("buddyState"), QVariant::fromValue(m_buddyState.get())},
+         {QStringLiteral("claudeRow"), QVariant::fromValue(m_claudeRow.get())},
+         {QStringLiteral("languageModel"), QVariant::fromValue(m_languageModel.get())},
+         {QStringLiteral("translationService"), QVariant::fromValue(m_translationService.get())},
+         {QStringLiteral("updater"), QVariant::fromValue(m_services.updater)}});
+    auto* window = qobject_cast<QQuickWindow*>(made);
+    if (!window) {
+        qCWarning(lcSettings).noquote() << "settings window:" << m_component->errorString();
+        delete made;
+        return nullptr;
+    }
+    WindowCloseKeys::install(*window);
+    return window;
 }
 
 } // namespace quorvelle

@@ -4,12 +4,10 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
-#include <QtCore/QPoint>
 #include <QtCore/QTimeZone>
 #include <QtCore/QString>
 
 #include <memory>
-#include <optional>
 
 class QQmlComponent;
 class QQmlEngine;
@@ -41,9 +39,10 @@ class SystemLog;
 class Updater;
 class UserDefaults;
 class UserNotifications;
+class WindowOnDemand;
 
-// The settings window: one ordinary window, 620 by 460, made the first time it is asked for and
-// then only shown and hidden. Its panes edit the models in place; names typed in it are written
+// The settings window: one ordinary window, 620 by 460, made when it opens and given back when it
+// closes. Its panes edit the models in place; names typed in it are written
 // when the typing pauses, when the window closes and when the application quits.
 class SettingsWindowController : public QObject {
     Q_OBJECT
@@ -101,7 +100,7 @@ public:
 
     // Null until the window opens and once it is closed, or when the view could not be made
     // (logged as a QML warning).
-    [[nodiscard]] QQuickWindow* window() const { return m_window.get(); }
+    [[nodiscard]] QQuickWindow* window() const;
     [[nodiscard]] SettingsState& state() { return *m_state; }
     [[nodiscard]] ProfilesEditor& profiles() { return *m_profiles; }
     [[nodiscard]] ClipboardSettingsState& clipboardState() { return *m_clipboardState; }
@@ -112,6 +111,8 @@ public:
     [[nodiscard]] TranslationServiceSettings& translationService() { return *m_translationService; }
 
 private:
+    [[nodiscard]] QQuickWindow* makeWindow();
+
     Services m_services;
     AppModel& m_model;
     Settings m_settings;
@@ -126,9 +127,7 @@ private:
     std::unique_ptr<LanguageModelSettings> m_languageModel;
     std::unique_ptr<TranslationServiceSettings> m_translationService;
     std::unique_ptr<QQmlComponent> m_component;
-    std::unique_ptr<QQuickWindow> m_window;
-    // Where the last window stood when it closed.
-    std::optional<QPoint> m_framePosition;
+    std::unique_ptr<WindowOnDemand> m_window;
 };
 
 } // namespace quorvelle

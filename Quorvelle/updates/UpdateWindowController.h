@@ -11,9 +11,10 @@ class QQuickWindow;
 namespace quorvelle {
 
 class Updater;
+class WindowOnDemand;
 
-// The "Software Update" window: made the first time the updater has something to say, then shown
-// and hidden with the updater's offers and their dismissal.
+// The "Software Update" window: made when the updater has something to say, and given back when
+// it is closed or the updater's offer is dismissed.
 class UpdateWindowController : public QObject {
     Q_OBJECT
 public:
@@ -23,14 +24,17 @@ public:
     // Shows the window and brings it to the front.
     void present();
 
-    // Null until the first present, or when the view could not be made (logged as a QML warning).
-    [[nodiscard]] QQuickWindow* window() const { return m_window.get(); }
+    // Null while the window is not open, or when the view could not be made (logged as a QML
+    // warning).
+    [[nodiscard]] QQuickWindow* window() const;
 
 private:
+    [[nodiscard]] QQuickWindow* makeWindow();
+
     QQmlEngine& m_engine;
     Updater& m_updater;
     std::unique_ptr<QQmlComponent> m_component;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<WindowOnDemand> m_window;
 };
 
 } // namespace quorvelle

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtGui/QScreen>
 #include <QtQml/QQmlEngine>
@@ -37,26 +38,41 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([window] { return window && window->isVisible(); }, 20000));
         return *window;
     }
+    // Closed: the window given back, with its view.
+    [[nodiscard]] bool closed(QQuickWindow& window) const
+    {
+        const QPointer<QQuickWindow> closing = &window;
+        return QTest::qWaitFor([&] { return !controller->window() && closing.isNull() && !controller->view(); }, 5000);
+    }
 
     QQmlEngine engine;
     std::unique_ptr<DiskDoctorController> controller;
 };
 
-TEST_F(DiskDoctorControllerTest, TheOneWindowIsMadeOnceAndClosingOnlyHidesIt)
+// Each opening makes the window with a view of the model as it is; closing gives both back, and the
+// next window opens where the last one was left.
+TEST_F(DiskDoctorControllerTest, ClosingGivesTheWindowBackAndTheNextOpensWhereItStood)
 {
     EXPECT_EQ(controller->window(), nullptr);
-    QQuickWindow& window = openWindow();
-    EXPECT_EQ(window.title(), "Disk Doctor");
-    EXPECT_EQ(window.size(), QSize(620, 680));
-    EXPECT_EQ(window.minimumSize(), QSize(560, 560));
-    EXPECT_EQ(window.color(), QColor::fromRgbF(0.06f, 0.06f, 0.06f));
-    ASSERT_NE(controller->view(), nullptr);
-    EXPECT_EQ(controller->view()->window(), &window);
-
-    window.close();
-    EXPECT_FALSE(window.isVisible());
-    openWindow();
-    EXPECT_EQ(controller->window(), &window);
+    completeHomeScan(standardFindings());
+    for (const bool reopened : { false, true }) {
+        SCOPED_TRACE(reopened ? "reopened" : "first");
+        QQuickWindow& window = openWindow();
+        EXPECT_EQ(window.title(), "Disk Doctor");
+        EXPECT_EQ(window.size(), QSize(620, 680));
+        EXPECT_EQ(window.minimumSize(), QSize(560, 560));
+        EXPECT_EQ(window.color(), QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+        ASSERT_NE(controller->view(), nullptr);
+        EXPECT_EQ(controller->view()->window(), &window);
+        EXPECT_EQ(doctor->phase(), Phase::done);
+        if (reopened) {
+            EXPECT_EQ(window.framePosition(), QPoint(30, 40));
+        }
+        // Moved by the user.
+        window.setFramePosition(QPoint(30, 40));
+        window.close();
+        EXPECT_TRUE(closed(window));
+    }
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
 
@@ -76,7 +92,7 @@ TEST_F(DiskDoctorControllerTest, EscapeAndCtrlWCloseTheWindowOnceTheSheetHadItsE
         doctor->scanHome();
         ASSERT_TRUE(scan.waitForWalks(++walksStarted));
         QTest::keyClick(&window, c.key, c.modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
+        EXPECT_TRUE(closed(window));
         EXPECT_FALSE(doctor->hasScanTask());
         ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
     }
@@ -95,7 +111,7 @@ TEST_F(DiskDoctorControllerTest, EscapeAndCtrlWCloseTheWindowOnceTheSheetHadItsE
     EXPECT_EQ(doctor->phase(), Phase::done);
 
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
+    EXPECT_TRUE(closed(window));
     EXPECT_EQ(doctor->phase(), Phase::done) << "results stay for the next opening";
 }
 
@@ -112,11 +128,11 @@ TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsThe
     EXPECT_EQ(doctor->selection(), selection);
 
     // During a scan, closing stops it: the model goes back to its start, without a message.
-    openWindow();
+    QQuickWindow& reopened = openWindow();
     doctor->scanHome();
     ASSERT_TRUE(scan.waitForWalks(2));
     EXPECT_TRUE(doctor->hasScanTask());
-    window.close();
+    reopened.close();
     EXPECT_FALSE(doctor->hasScanTask());
     ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
     EXPECT_FALSE(doctor->summary().has_value());

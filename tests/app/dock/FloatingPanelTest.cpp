@@ -1,4 +1,5 @@
 #include "dock/FloatingPanel.h"
+#include "dock/kit/WindowHold.h"
 
 #include "support/FakeFloatingWindows.h"
 
@@ -248,7 +249,7 @@ TEST_F(FloatingPanelShapeTest, AKeptOrHeldWindowStaysThroughAClose)
         QPointer<QQuickWindow> window = panel.madeWindow();
         ASSERT_NE(window, nullptr);
         if (held) {
-            FloatingPanel::setHeld(*window, true);
+            WindowHold::set(*window, true);
             window->hide();
         }
         panel.orderOut();

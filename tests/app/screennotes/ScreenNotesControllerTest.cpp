@@ -20,6 +20,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -371,9 +372,13 @@ TEST_F(ScreenNotesControllerTest, ClosingWithoutPinsClosesAtOnceAndTheNextCaptur
     notes->window()->setGeometry(QRect(1600, 200, 1000, 700));
     QSignalSpy modelChanged(notes.get(), &ScreenNotesController::modelChanged);
 
+    const QPointer<QQuickWindow> closed = notes->window();
     notes->window()->close();
     EXPECT_FALSE(notes->isConfirmingClose());
-    EXPECT_FALSE(notes->window()->isVisible());
+    // Given back with its view; the next capture makes a new one.
+    EXPECT_EQ(notes->window(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(modelChanged.size(), 1);
     EXPECT_EQ(notes->model()->pageCount(), 0);
 
@@ -412,13 +417,13 @@ TEST_F(ScreenNotesControllerTest, AClosingRequestThatArrivesWhileTheWindowIsHeld
         notes->window()->close();
         ASSERT_TRUE(capture.answer(c.result));
         QCoreApplication::processEvents();
-        EXPECT_EQ(notes->window()->isVisible(), c.stillOpen);
+        EXPECT_EQ(notes->window() && notes->window()->isVisible(), c.stillOpen);
         EXPECT_EQ(notes->isConfirmingClose(), c.stillOpen);
         EXPECT_EQ(notes->model()->pageCount(), c.pages);
         EXPECT_EQ(notes->model() == first, c.stillOpen);
         if (c.stillOpen)
             notes->answerClose(true);
-        ASSERT_FALSE(notes->window()->isVisible());
+        ASSERT_EQ(notes->window(), nullptr);
     }
 }
 
@@ -450,7 +455,7 @@ TEST_F(ScreenNotesControllerTest, ClosingWithPinsAsksAndCancelKeepsEverything)
 
     notes->requestClose();
     QMetaObject::invokeMethod(question, "confirmed");
-    EXPECT_FALSE(notes->window()->isVisible());
+    EXPECT_EQ(notes->window(), nullptr);
     EXPECT_EQ(notes->model()->pinCount(), 0);
     EXPECT_EQ(notes->model()->pageCount(), 0);
 }
@@ -470,11 +475,12 @@ TEST_F(ScreenNotesControllerTest, EscapeAndCtrlWCloseLikeTheCloseButtonOnceWhatI
         QQuickWindow* window = notes->window();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, c.key, c.modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !notes->window(); }, 5000));
         EXPECT_EQ(notes->model()->pageCount(), 0);
 
         captureOnce();
         addPin();
+        window = notes->window();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, c.key, c.modifiers);
         ASSERT_TRUE(QTest::qWaitFor([this] { return notes->isConfirmingClose(); }, 5000));
@@ -492,7 +498,7 @@ TEST_F(ScreenNotesControllerTest, EscapeAndCtrlWCloseLikeTheCloseButtonOnceWhatI
         QTest::keyClick(window, c.key, c.modifiers);
         ASSERT_TRUE(QTest::qWaitFor([this] { return notes->isConfirmingClose(); }, 5000));
         notes->answerClose(true);
-        ASSERT_FALSE(window->isVisible());
+        ASSERT_EQ(notes->window(), nullptr);
     }
 
     // A highlight being drawn: Escape drops it, the rest of that drag draws nothing, and the window
@@ -522,7 +528,7 @@ TEST_F(ScreenNotesControllerTest, EscapeAndCtrlWCloseLikeTheCloseButtonOnceWhatI
     QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(90, 70));
     EXPECT_TRUE(notes->model()->review().pages.first().highlights.isEmpty());
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !notes->window(); }, 5000));
 }
 
 TEST_F(ScreenNotesControllerTest, AFailureIsLoggedAndToastedAndLeavesTheOpenReviewAlone)

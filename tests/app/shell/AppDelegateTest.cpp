@@ -479,7 +479,7 @@ TEST_F(LaunchedAppTest, AWidgetsSettingsOpenAtItsSizeAndTheSameKindClosesThem)
 }
 
 // The status menu's "Disk Doctor…", the disk tile's click and Buddy's "Clean Up" on its disk notice
-// each open the one Disk Doctor window, or bring it back once closed.
+// each open the Disk Doctor window, made again once the last one closed.
 TEST_F(LaunchedAppTest, TheMenuTheDiskTileAndBuddysCleanUpOpenTheOneDiskDoctorWindow)
 {
     launch();
@@ -492,7 +492,6 @@ TEST_F(LaunchedAppTest, TheMenuTheDiskTileAndBuddysCleanUpOpenTheOneDiskDoctorWi
         {"disk tile", [this] { delegate->context()->openSettings(pellandrine::DockWidget::disk, QUuid::createUuid()); }},
         {"Clean Up", [this, &notice] { delegate->noticeCenter()->perform(notice->actions().at(0), *notice); }},
     };
-    QQuickWindow* first = nullptr;
     for (const auto& [name, open] : ways) {
         SCOPED_TRACE(name);
         open();
@@ -500,11 +499,8 @@ TEST_F(LaunchedAppTest, TheMenuTheDiskTileAndBuddysCleanUpOpenTheOneDiskDoctorWi
         ASSERT_NE(window, nullptr) << fakes.log().lines.join('\n').toStdString();
         EXPECT_TRUE(QTest::qWaitFor([window] { return window->isVisible(); }, 20000));
         EXPECT_EQ(window->title(), "Disk Doctor");
-        if (!first)
-            first = window;
-        EXPECT_EQ(window, first);
         window->close();
-        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(delegate->diskDoctorWindow()->window(), nullptr);
     }
     // The disk tile never opened the widget settings card on the way.
     DockPopoverController* settings = delegate->popovers().get(AppDelegate::Panel::settings);
