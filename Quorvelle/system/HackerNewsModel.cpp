@@ -17,9 +17,9 @@ HackerNewsModel::HackerNewsModel(const Services& services, QObject* parent)
                QStringLiteral("cannot save the Hacker News story"), kTransferTimeout, kMaxAnswerBytes,
                // A web answer does not send the request to another scheme, host or port.
                WebTransfer::Redirects::sameOrigin})
-    , m_api(serviceAddress(services.defaults, QLatin1String(apiKey), QLatin1String(HackerNewsStory::publicAPI)))
-    , m_website(serviceAddress(services.defaults, QLatin1String(websiteKey),
-                               QLatin1String(HackerNewsStory::publicWebsite)))
+    , m_api(services.defaults, QLatin1String(apiKey), QString())
+    // The story's links are made on the web site as it stands, so the tile shows a change at once.
+    , m_website(services.defaults, QLatin1String(websiteKey), QString(), this, &HackerNewsModel::storyChanged)
 {
     // The header shown while offline says what went wrong.
     connect(this, &HackerNewsModel::isOfflineChanged, this, &HackerNewsModel::storyChanged);
@@ -27,9 +27,19 @@ HackerNewsModel::HackerNewsModel(const Services& services, QObject* parent)
 
 HackerNewsModel::~HackerNewsModel() = default;
 
+QUrl HackerNewsModel::api() const
+{
+    return serviceAddress(m_api.value(), QLatin1String(HackerNewsStory::publicAPI));
+}
+
+QUrl HackerNewsModel::website() const
+{
+    return serviceAddress(m_website.value(), QLatin1String(HackerNewsStory::publicWebsite));
+}
+
 void HackerNewsModel::fetchFeed()
 {
-    get(HackerNewsStory::topStoriesURL(m_api), [this](const std::optional<QByteArray>& body) {
+    get(HackerNewsStory::topStoriesURL(api()), [this](const std::optional<QByteArray>& body) {
         const auto ids = body ? HackerNewsStory::decodeTopStories(*body) : std::nullopt;
         if (!ids) {
             fetched(std::nullopt);
@@ -45,7 +55,7 @@ void HackerNewsModel::tryItem(QList<qint64> ids, qsizetype index)
         fetched(std::nullopt);
         return;
     }
-    const QUrl url = HackerNewsStory::itemURL(m_api, ids.at(index));
+    const QUrl url = HackerNewsStory::itemURL(api(), ids.at(index));
     get(url, [this, ids, index](const std::optional<QByteArray>& body) {
         if (const auto story = body ? HackerNewsStory::decodeStory(*body) : std::nullopt) {
             fetched(story);
@@ -85,7 +95,7 @@ QVariantMap HackerNewsModel::storyMap(const HackerNewsStory& story, const QUrl& 
 
 QVariant HackerNewsModel::storyValue() const
 {
-    return m_story ? QVariant(storyMap(*m_story, m_website, problem())) : QVariant();
+    return m_story ? QVariant(storyMap(*m_story, website(), problem())) : QVariant();
 }
 
 } // namespace quorvelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
 #include "web/WebFeed.h"
 
 #include <PellandrineCore/system/HackerNewsCache.h>
@@ -68,8 +69,9 @@ public:
     ~HackerNewsModel() override;
 
     [[nodiscard]] const std::optional<pellandrine::HackerNewsStory>& story() const { return m_story; }
-    [[nodiscard]] const QUrl& api() const { return m_api; }
-    [[nodiscard]] const QUrl& website() const { return m_website; }
+    // Where the next fetch asks, and where the story's links lead: the settings as they stand.
+    [[nodiscard]] QUrl api() const;
+    [[nodiscard]] QUrl website() const;
 
     // Starts a load unless one runs or the last network attempt is 120 s old or less; returns at once.
     Q_INVOKABLE void refresh() { refreshFeed(); }
@@ -98,8 +100,8 @@ private:
     void setStory(const std::optional<pellandrine::HackerNewsStory>& story);
     [[nodiscard]] QVariant storyValue() const;
 
-    QUrl m_api;
-    QUrl m_website;
+    StoredSetting<QString> m_api;
+    StoredSetting<QString> m_website;
     std::optional<pellandrine::HackerNewsStory> m_story;
 };
 

@@ -20,10 +20,9 @@ using pellandrine::CurrencyRates;
 
 namespace {
 
-QUrl currencyModelLatest(const UserDefaults& defaults)
+QUrl currencyModelLatest(const QString& service)
 {
-    QUrl url = serviceAddress(defaults, QLatin1String(CurrencyModel::serviceKey),
-                              QLatin1String(CurrencyModel::defaultService));
+    QUrl url = serviceAddress(service, QLatin1String(CurrencyModel::defaultService));
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
@@ -43,7 +42,7 @@ CurrencyModel::CurrencyModel(const Services& services, QObject* parent)
                // The manager's own rule, as before the feeds shared their fetch: the service's own
                // address moves are followed, never from https to http.
                WebTransfer::Redirects::noLessSafe})
-    , m_latest(currencyModelLatest(services.defaults))
+    , m_service(services.defaults, QLatin1String(serviceKey), QString())
     , m_from(services.defaults, QLatin1String(fromKey), QStringLiteral("USD"), this, &CurrencyModel::fromChanged)
     , m_to(services.defaults, QLatin1String(toKey), QStringLiteral("EUR"), this, &CurrencyModel::toChanged)
 {
@@ -51,6 +50,11 @@ CurrencyModel::CurrencyModel(const Services& services, QObject* parent)
 }
 
 CurrencyModel::~CurrencyModel() = default;
+
+QUrl CurrencyModel::serviceURL() const
+{
+    return currencyModelLatest(m_service.value());
+}
 
 void CurrencyModel::setFrom(const QString& code)
 {
@@ -79,7 +83,7 @@ QVariant CurrencyModel::convert(double amount) const
 
 void CurrencyModel::fetchFeed()
 {
-    get(m_latest, [this](const std::optional<QByteArray>& body) {
+    get(serviceURL(), [this](const std::optional<QByteArray>& body) {
         std::optional<CurrencyRates> rates;
         if (body) {
             QJsonParseError error{};

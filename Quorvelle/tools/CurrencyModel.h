@@ -70,7 +70,8 @@ public:
     [[nodiscard]] const std::optional<pellandrine::CurrencyRates>& rates() const { return m_rates; }
     [[nodiscard]] const QString& from() const { return m_from.value(); }
     [[nodiscard]] const QString& to() const { return m_to.value(); }
-    [[nodiscard]] QUrl serviceURL() const { return m_latest; }
+    // The address the next fetch asks: the service's setting as it stands then.
+    [[nodiscard]] QUrl serviceURL() const;
 
     // Each stores the code and writes it to the defaults, also when unchanged.
     void setFrom(const QString& code);
@@ -114,7 +115,7 @@ private:
     [[nodiscard]] QVariant ratesValue() const;
     [[nodiscard]] QStringList currencies() const;
 
-    QUrl m_latest;
+    StoredSetting<QString> m_service;
 
     std::optional<pellandrine::CurrencyRates> m_rates;
     StoredSetting<QString> m_from;

@@ -46,11 +46,26 @@ QVariant optionalValue(const std::optional<T>& value)
 
 } // namespace
 
-WeatherModel::Services WeatherModel::Services::fromDefaults(const UserDefaults& defaults)
+WeatherModel::Services::Services(UserDefaults& defaults)
+    : m_forecast(defaults, QLatin1String(forecastKey), QString())
+    , m_geocoding(defaults, QLatin1String(geocodingKey), QString())
+    , m_airQuality(defaults, QLatin1String(airQualityKey), QString())
 {
-    return {serviceAddress(defaults, QLatin1String(forecastKey), QLatin1String("https://api.open-meteo.com")),
-            serviceAddress(defaults, QLatin1String(geocodingKey), QLatin1String("https://geocoding-api.open-meteo.com")),
-            serviceAddress(defaults, QLatin1String(airQualityKey), QLatin1String("https://air-quality-api.open-meteo.com"))};
+}
+
+QUrl WeatherModel::Services::forecast() const
+{
+    return serviceAddress(m_forecast.value(), QLatin1String("https://api.open-meteo.com"));
+}
+
+QUrl WeatherModel::Services::geocoding() const
+{
+    return serviceAddress(m_geocoding.value(), QLatin1String("https://geocoding-api.open-meteo.com"));
+}
+
+QUrl WeatherModel::Services::airQuality() const
+{
+    return serviceAddress(m_airQuality.value(), QLatin1String("https://air-quality-api.open-meteo.com"));
 }
 
 WeatherModel::Place WeatherModel::london()
@@ -86,7 +101,7 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
     : QObject(parent)
     , m_clock(clock)
     , m_scheduler(scheduler)
-    , m_services(Services::fromDefaults(defaults))
+    , m_services(defaults)
     , m_forecastRetry(scheduler, [this] { fetch(); })
     , m_airQualityRetry(scheduler, [this] { requestAirQuality(); })
     , m_placeKey(std::move(placeKey))
@@ -176,7 +191,7 @@ void WeatherModel::get(const QUrl& url, Answer answer)
 
 void WeatherModel::fetch()
 {
-    const auto url = Requests::forecast(m_services.forecast, place(), usesFahrenheit());
+    const auto url = Requests::forecast(m_services.forecast(), place(), usesFahrenheit());
     if (!url)
         return;
     get(*url, [this, place = this->place(), fahrenheit = usesFahrenheit()](const std::optional<QByteArray>& body,
@@ -306,7 +321,7 @@ const QList<WeatherModel::Chance>& WeatherModel::rainChances() const
 void WeatherModel::search(const QString& query)
 {
     const auto text = Requests::searchText(query);
-    const auto url = text ? Requests::search(m_services.geocoding, *text) : std::nullopt;
+    const auto url = text ? Requests::search(m_services.geocoding(), *text) : std::nullopt;
     // A new search makes every earlier one stale, also one too short to send.
     m_searchQuery = text;
     if (!url) {
@@ -360,7 +375,7 @@ void WeatherModel::fetchAirQuality()
 void WeatherModel::requestAirQuality()
 {
     m_airQualityFetchedAt = m_clock.now();
-    const auto url = Requests::airQuality(m_services.airQuality, place());
+    const auto url = Requests::airQuality(m_services.airQuality(), place());
     if (!url)
         return;
     get(*url, [this, place = this->place()](const std::optional<QByteArray>& body,

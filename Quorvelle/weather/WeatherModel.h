@@ -103,16 +103,24 @@ public:
 
     // Where the three endpoints are: scheme, host and port. Settings in user defaults under the
     // keys below, so a test (or a mirror) points them elsewhere; the public service by default.
-    struct Services {
-        QUrl forecast;
-        QUrl geocoding;
-        QUrl airQuality;
-
+    // Each request asks for the address as it stands then, so a change reaches the next one.
+    class Services {
+    public:
         static constexpr auto forecastKey = "weatherForecastService";
         static constexpr auto geocodingKey = "weatherGeocodingService";
         static constexpr auto airQualityKey = "weatherAirQualityService";
+
+        explicit Services(UserDefaults& defaults);
+
         // A key that is missing, not text or not an absolute http(s) address gives the public host.
-        [[nodiscard]] static Services fromDefaults(const UserDefaults& defaults);
+        [[nodiscard]] QUrl forecast() const;
+        [[nodiscard]] QUrl geocoding() const;
+        [[nodiscard]] QUrl airQuality() const;
+
+    private:
+        StoredSetting<QString> m_forecast;
+        StoredSetting<QString> m_geocoding;
+        StoredSetting<QString> m_airQuality;
     };
 
     static constexpr auto fahrenheitKey = "weatherFahrenheit";
@@ -159,6 +167,7 @@ public:
     [[nodiscard]] const std::optional<AirQuality>& airQuality() const { return m_airQuality; }
     [[nodiscard]] const QString& airQualityProblem() const { return m_airQualityProblem; }
     [[nodiscard]] const Place& place() const { return m_place.value(); }
+    [[nodiscard]] const Services& services() const { return m_services; }
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit.value(); }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
     [[nodiscard]] QString timeZoneId() const { return QString::fromUtf8(m_timeZone.id()); }

@@ -13,7 +13,6 @@
 #include "support/FakeUserDefaults.h"
 #include "support/FakeUserNotifications.h"
 #include "support/FakeWakeTimers.h"
-#include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
 #include "support/FakeWorkspace.h"
 #include "support/TempHome.h"
@@ -38,6 +37,7 @@
 #include "settings/SettingsState.h"
 #include "settings/TranslationServiceSettings.h"
 #include "shell/AppDelegate.h"
+#include "system/HackerNewsModel.h"
 #include "tools/CurrencyModel.h"
 #include "tools/ToolSettings.h"
 #include "translate/TranslatePanel.h"
@@ -90,6 +90,14 @@ struct Shell {
     std::unique_ptr<AppDelegate> delegate;
 };
 
+void pointMissingWeatherServices(UserDefaults& defaults, const QUrl& service)
+{
+    using Services = WeatherModel::Services;
+    for (const char* key : {Services::forecastKey, Services::geocodingKey, Services::airQualityKey})
+        if (!defaults.contains(QLatin1String(key)))
+            defaults.setString(QLatin1String(key), service.toString());
+}
+
 // The objects that keep settings in user defaults, over one domain, as the application makes
 // them; the services they need besides are fakes, and the web services they would ask are a server
 // of the test's own.
@@ -105,9 +113,10 @@ struct StoredSettingsOfEveryRoom {
         , assistant({defaults, languageModel})
         , translationService({defaults, engine})
         , extras({defaults, clock, scheduler, wakeTimers, sounds, paths, log, QTimeZone::utc()})
-        // The weather services are pointed at the test's server before the model asks them.
+        // The weather services the domain names none of are pointed at the test's server before
+        // the model asks them, so no test asks the public ones.
         , zones(defaults)
-        , weather((pointWeatherServices(defaults, server.url()), defaults), clock, scheduler,
+        , weather((pointMissingWeatherServices(defaults, server.url()), defaults), clock, scheduler,
                   QStringLiteral("weatherPlace"), WeatherModel::newYork())
         , updater({defaults, clock, scheduler, log, QStringLiteral("1.0"), QStringLiteral("/nowhere/quorvelle"),
                    home.path(QStringLiteral("downloads")), [this] { return signingKey.publicKey(); }, {}, {}})
@@ -118,6 +127,7 @@ struct StoredSettingsOfEveryRoom {
         , water({defaults, clock, notifications, QTimeZone::utc()})
         , nowPlaying(players, defaults, scheduler, nullptr)
         , currency({paths, defaults, clock, scheduler, log, pool})
+        , hackerNews({paths, defaults, clock, scheduler, log, pool})
         , welcome({defaults, notifications, screens, {}})
         , shell(defaults, home)
         , notices(BuddyNoticeSources{.model = shell.delegate->model(), .tileFrames = tileFrames},
@@ -182,6 +192,7 @@ struct StoredSettingsOfEveryRoom {
     WaterTracker water;
     NowPlayingModel nowPlaying;
     CurrencyModel currency;
+    HackerNewsModel hackerNews;
     FakeScreenLayout screens;
     FakeWorkspace workspace;
     const QHash<QUuid, QRectF> tileFrames;
@@ -212,8 +223,10 @@ struct StoredSettingsRow {
 
 // A defaults file as users have it, one entry for each setting; "clipboardLimit" and
 // "passwordLength" hold a value of the wrong kind, "countdownDate" a whole number where any
-// number is kept, "alarmSnooze" a number out of its range, and "renderDesign" the empty text that
-// something outside the application sets.
+// number is kept, "alarmSnooze" a number out of its range, "renderDesign" the empty text that
+// something outside the application sets, "weatherGeocodingService" an address with no http(s)
+// scheme, and the other weather services a mirror on the user's own machine, on a port where
+// nothing listens.
 constexpr char kStoredSettingsFile[] = R"({
     "buddyAdded": {"kind": "bool", "value": true},
     "buddySummaryDay": {"kind": "string", "value": "2026-12-01"},
@@ -245,12 +258,15 @@ constexpr char kStoredSettingsFile[] = R"({
     "countdownTitle": {"kind": "string", "value": "Launch"},
     "currencyAmount": {"kind": "string", "value": "250"},
     "currencyFrom": {"kind": "string", "value": "GBP"},
+    "currencyService": {"kind": "string", "value": "https://rates.example.org/v1/"},
     "currencyTo": {"kind": "string", "value": "JPY"},
     "dockEdge": {"kind": "string", "value": "left"},
     "eyeBreakInterval": {"kind": "integer", "value": 5},
     "eyeBreakOn": {"kind": "bool", "value": false},
     "folderWidgetPath": {"kind": "string", "value": "/home/ada/Downloads"},
     "gitStatusFolder": {"kind": "string", "value": "/home/ada/src/engine"},
+    "hackerNewsService": {"kind": "string", "value": "https://hn-api.example.org"},
+    "hackerNewsWebsite": {"kind": "string", "value": "https://hn.example.org"},
     "ignoredBundleIDs": {"kind": "stringList", "value": ["org.keepassxc.KeePassXC"]},
     "loremIndex": {"kind": "integer", "value": 6},
     "meetingZones": {"kind": "string", "value": "Europe/Berlin,Asia/Tokyo"},
@@ -287,7 +303,10 @@ constexpr char kStoredSettingsFile[] = R"({
     "waterGoal": {"kind": "integer", "value": 10},
     "waterInterval": {"kind": "integer", "value": 45},
     "waterReminders": {"kind": "bool", "value": false},
+    "weatherAirQualityService": {"kind": "string", "value": "http://127.0.0.1:1"},
     "weatherFahrenheit": {"kind": "bool", "value": true},
+    "weatherForecastService": {"kind": "string", "value": "http://127.0.0.1:1/"},
+    "weatherGeocodingService": {"kind": "string", "value": "localhost:1"},
     "weatherPlace": {"kind": "data", "value": "eyJjb3VudHJ5IjoiUG9ydHVnYWwiLCJsYXRpdHVkZSI6MzguNzIyMywibG9uZ2l0dWRlIjotOS4xMzkzLCJuYW1lIjoiTGlzYm9uIn0="},
     "worldClockZones": {"kind": "stringList", "value": ["Europe/Paris", "Asia/Tokyo"]}
 })";
@@ -350,6 +369,16 @@ WeatherModel* weatherOf(Rooms& rooms)
     return &rooms.weather;
 }
 
+// A weather service's address as the model asks it. Where the domain names none, the rooms point
+// it at the test's own server, which reads as "the test's server".
+StoredSettingsRow weatherServiceRow(const char* key, QUrl (WeatherModel::Services::*address)() const, QVariant read)
+{
+    return {key, nullptr, "the test's server", std::move(read), QVariant(), [address](Rooms& rooms) {
+                const QUrl url = (rooms.weather.services().*address)();
+                return QVariant(url == rooms.server.url() ? QStringLiteral("the test's server") : url.toString());
+            }};
+}
+
 // A tool's mode, read from and stored through the map the tiles use.
 StoredSettingsRow modeRow(const char* key, qint64 stored)
 {
@@ -388,6 +417,18 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
         {"translationService", nullptr, "", "http://localhost:5000", "http://localhost:5000",
          [](Rooms& rooms) { return rooms.translationService.endpoint(); },
          [](Rooms& rooms, const QVariant& address) { rooms.translationService.editEndpoint(address.toString()); }},
+        // Only the user's file points the web services elsewhere; what the models ask is the
+        // address read, the public one where the entry is no whole http(s) address.
+        {"currencyService", nullptr, "https://api.frankfurter.app/latest", "https://rates.example.org/v1/latest",
+         QVariant(), [](Rooms& rooms) { return QVariant(rooms.currency.serviceURL().toString()); }},
+        {"hackerNewsService", nullptr, HackerNewsStory::publicAPI, "https://hn-api.example.org", QVariant(),
+         [](Rooms& rooms) { return QVariant(rooms.hackerNews.api().toString()); }},
+        {"hackerNewsWebsite", nullptr, HackerNewsStory::publicWebsite, "https://hn.example.org", QVariant(),
+         [](Rooms& rooms) { return QVariant(rooms.hackerNews.website().toString()); }},
+        weatherServiceRow("weatherForecastService", &WeatherModel::Services::forecast, "http://127.0.0.1:1/"),
+        weatherServiceRow("weatherGeocodingService", &WeatherModel::Services::geocoding,
+                          "https://geocoding-api.open-meteo.com"),
+        weatherServiceRow("weatherAirQualityService", &WeatherModel::Services::airQuality, "http://127.0.0.1:1"),
         {"dockEdge", nullptr, QVariant::fromValue(DockEdge::bottom), QVariant::fromValue(DockEdge::left), "left"},
         {"barAlwaysVisible", nullptr, false, true, true},
         {"barPeeksForContext", nullptr, true, false, false},

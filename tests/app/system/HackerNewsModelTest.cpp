@@ -127,6 +127,42 @@ TEST_F(HackerNewsModelTest, FirstLoadShowsTheTopStoryAndCachesIt)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A changed web site moves the shown story's links at once; a changed API is asked at the next
+// refresh. Either setting that is no http(s) address gives the public service.
+TEST_F(HackerNewsModelTest, AChangedAddressReachesTheShownLinksAtOnceAndTheNextFetch)
+{
+    ASSERT_TRUE(refreshed());
+    const auto comments = [&] { return model().property("story").toMap().value("comments").toUrl(); };
+    QSignalSpy storyChanged(&model(), &HackerNewsModel::storyChanged);
+    const struct {
+        QVariant website;
+        const char* comments;
+    } websites[] = {
+        {"https://hn.example.org", "https://hn.example.org/item?id=101"},
+        {"hn.example.org", "https://news.ycombinator.com/item?id=101"},
+        {qint64(443), "https://news.ycombinator.com/item?id=101"},
+    };
+    for (const auto& c : websites) {
+        SCOPED_TRACE(c.website.toString().toStdString());
+        storyChanged.clear();
+        ASSERT_TRUE(defaults.setValue(QString::fromLatin1(HackerNewsModel::websiteKey), c.website));
+        EXPECT_EQ(storyChanged.size(), 1);
+        EXPECT_EQ(comments(), QUrl(c.comments));
+    }
+
+    FakeWebServer moved;
+    moved.setHandler([this](const QString& target) { return answers.value(target, Reply{404, "{}"}); });
+    defaults.setString(HackerNewsModel::apiKey, moved.url().toString());
+    clock.advance(HackerNewsModel::kFreshSeconds + 1);
+    const qsizetype asked = server.requests().size();
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(moved.requests(), (QList<QString>{"/v0/topstories.json", "/v0/item/101.json"}));
+    EXPECT_EQ(server.requests().size(), asked);
+
+    defaults.setString(HackerNewsModel::apiKey, "ftp://mirror.example.org");
+    EXPECT_EQ(model().api(), QUrl(pellandrine::HackerNewsStory::publicAPI));
+}
+
 TEST_F(HackerNewsModelTest, AFreshCacheAsksNothingAndAStaleOneIsKeptWhenOffline)
 {
     writeCache(cacheFile(clock.now().addSecs(-600)));

@@ -235,9 +235,11 @@ TEST_F(CurrencyModelTest, TheServiceSettingNamesTheHostAndAnUnusableOneGivesTheP
         {"ftp://rates.example", "https://api.frankfurter.app/latest"},
         {"not a url", "https://api.frankfurter.app/latest"},
     };
+    // Read when a model is made, and followed by one already made: its next fetch asks there.
     for (const auto& c : cases) {
         defaults.setString("currencyService", c.setting);
         EXPECT_EQ(CurrencyModel({paths, defaults, clock, scheduler, log, pool}).serviceURL(), QUrl(c.expected)) << c.setting;
+        EXPECT_EQ(model().serviceURL(), QUrl(c.expected)) << c.setting;
     }
 }
 

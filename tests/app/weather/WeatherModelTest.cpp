@@ -150,6 +150,48 @@ TEST_F(WeatherModelTest, ChoosingAPlaceOrUnitSavesItAndFetchesAgainAlsoWhenUncha
     EXPECT_EQ(queryItem(server.requests().at(5), "temperature_unit"), "fahrenheit");
 }
 
+// Each service is asked where its setting points when the request is made, so a change by any
+// writer reaches the next request; a setting that is not a whole http(s) address, or not text,
+// gives the public host.
+TEST_F(WeatherModelTest, EachRequestGoesWhereItsServiceSettingPointsThen)
+{
+    WeatherModel& weather = make([](const QString&) { return Reply{200, forecast(12)}; });
+    ASSERT_TRUE(settle(1));
+    FakeWebServer moved;
+    moved.setHandler([](const QString&) { return Reply{404, "{}"}; });
+    using Services = WeatherModel::Services;
+    const struct {
+        const char* key;
+        QUrl (Services::*address)() const;
+        std::function<void()> request;
+        const char* asked;
+        const char* publicHost;
+    } services[] = {
+        {Services::forecastKey, &Services::forecast, [&] { weather.fetch(); }, "/v1/forecast?",
+         "https://api.open-meteo.com"},
+        {Services::geocodingKey, &Services::geocoding, [&] { weather.search("Paris"); }, "/v1/search?",
+         "https://geocoding-api.open-meteo.com"},
+        {Services::airQualityKey, &Services::airQuality, [&] { weather.fetchAirQuality(); }, "/v1/air-quality?",
+         "https://air-quality-api.open-meteo.com"},
+    };
+    const QVariant unusable[] = {"ftp://mirror.example.org", "mirror.example.org", "http://", qint64(8080)};
+    for (const auto& service : services) {
+        SCOPED_TRACE(service.key);
+        defaults.setString(service.key, moved.url().toString());
+        const qsizetype before = moved.requests().size();
+        service.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return moved.requests().size() > before; }, 5000));
+        EXPECT_TRUE(moved.requests().last().startsWith(service.asked)) << moved.requests().last().toStdString();
+
+        for (const QVariant& value : unusable) {
+            ASSERT_TRUE(defaults.setValue(service.key, value));
+            EXPECT_EQ((weather.services().*service.address)(), QUrl(service.publicHost)) << value.toString().toStdString();
+        }
+        defaults.remove(service.key);
+        EXPECT_EQ((weather.services().*service.address)(), QUrl(service.publicHost));
+    }
+}
+
 TEST_F(WeatherModelTest, TheSecondCityFollowsTheUnitChosenForTheFirstAndDropsAnswersInTheOtherUnit)
 {
     // The service names its unit as Open-Meteo does; a stale or misconfigured one answers in °C
