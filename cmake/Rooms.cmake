@@ -241,14 +241,18 @@ Q_LOGGING_CATEGORY(${variable}, \"${id}\", QtWarningMsg)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${lower_target}_qmltyperegistrations.cpp
     TARGET_DIRECTORY ${target} PROPERTIES INCLUDE_DIRECTORIES ${registered_dir})
 
-  # The moc output and the type registrations join the room's own sources in its unity batches;
-  # the registrations' stand-ins are then found from the batch.
+  # The moc output, the type registrations, the QML files' C++ and their loader join the room's own
+  # sources in its last unity batch; the registrations' stand-ins are then found from the batch.
+  get_target_property(all_sources ${target} SOURCES)
+  set(qml_cache_sources ${all_sources})
+  list(FILTER qml_cache_sources INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
+  list(SORT qml_cache_sources)
   quorvelle_unity(${target} GENERATED ${room_log_source}
     ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-    ${CMAKE_CURRENT_BINARY_DIR}/${lower_target}_qmltyperegistrations.cpp)
+    ${CMAKE_CURRENT_BINARY_DIR}/${lower_target}_qmltyperegistrations.cpp
+    ${qml_cache_sources})
   if(QUORVELLE_UNITY)
     target_include_directories(${target} PRIVATE ${registered_dir})
   endif()
-  quorvelle_unity_qml(${target})
   quorvelle_precompile(${target} app)
 endfunction()

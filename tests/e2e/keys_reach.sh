@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # usage: keys_reach.sh <path to Quorvelle> <path to e2e_screen_grab> <path to e2e_screen_notes_fixture>
-#                      [kind ...]
+#                      [kind ... | --bars <part>/<parts> | --windows]
 # Every control a click presses, the keyboard reaches and a screen reader hears by name, in every
 # window, popover and tile, walked the one way a keyboard user walks them (a11y.py's "keys"): every
 # object of the window that offers a press over the accessibility bus is listed, Tab goes round the
@@ -11,7 +11,9 @@
 # brought out by its hot key; each tile whose click opens a popover or a window has that walked too;
 # then the application's own windows, Disk Doctor through its screens (a scan's results, their
 # details, the review before the Trash) and Screen Notes over a capture. With kinds given, only
-# their bars and popovers are walked.
+# their bars and popovers are walked. The walk also runs in parts, side by side: "--bars 1/4" walks
+# the second of every four batches of the bar and nothing else, "--windows" the application's own
+# windows alone.
 set -euo pipefail
 app=$1
 grab=$2
@@ -39,7 +41,25 @@ pactl set-default-sink out || fail "pactl could not reach the sound server"
 all_kinds() {
   grep -o '^ *KIND([a-zA-Z0-9]*,' "$e2e_dir/../../PellandrineCore/dock/DockWidget.cpp" | sed 's/ *KIND(//; s/,//'
 }
-if [ $# -gt 0 ]; then kinds=("$@"); else mapfile -t kinds < <(all_kinds); fi
+walk_bars=1
+walk_windows=1
+share=0
+shares=1
+case ${1:-} in
+  --bars)
+    [[ ${2:-} =~ ^([0-9]+)/([1-9][0-9]*)$ ]] && [ "${BASH_REMATCH[1]}" -lt "${BASH_REMATCH[2]}" ] \
+      || fail "--bars takes a part of the batches as <part>/<parts>, part counted from 0: ${2:-}"
+    share=${BASH_REMATCH[1]}
+    shares=${BASH_REMATCH[2]}
+    walk_windows=0
+    shift 2
+    ;;
+  --windows)
+    walk_bars=0
+    shift
+    ;;
+esac
+if [ $# -gt 0 ]; then kinds=("$@"); walk_windows=0; else mapfile -t kinds < <(all_kinds); fi
 [ "${#kinds[@]}" -ge 1 ] || fail "no kinds to walk"
 
 findings=()
@@ -103,7 +123,10 @@ new_window() { opened=$(comm -13 <(echo "$1") <(visible_windows) | grep -vxF "$b
 
 # ---- The bar, a batch of kinds at a time; each tile's popover or window as its press opens it.
 batch=14
-for ((first = 0; first < ${#kinds[@]}; first += batch)); do
+walked=0
+for ((first = 0; walk_bars && first < ${#kinds[@]}; first += batch)); do
+  [ $((first / batch % shares)) = "$share" ] || continue
+  walked=$((walked + 1))
   part=("${kinds[@]:first:batch}")
   e2e_profile "Walk" a "${part[@]}"
   e2e_start_app "$app" || fail "no instance socket"
@@ -148,7 +171,10 @@ for ((first = 0; first < ${#kinds[@]}; first += batch)); do
   e2e_stop_app
 done
 
-if [ $# -eq 0 ]; then
+# A part of the bar's batches that holds none walks nothing, which passes nothing.
+[ "$walk_bars" = 0 ] || [ "$walked" -gt 0 ] || fail "part $share of $shares holds none of the bar's batches"
+
+if [ "$walk_windows" = 1 ]; then
   e2e_profile "Walk" a disk
   e2e_start_app "$app" || fail "no instance socket"
   # ---- The application's own windows, each entered where the user enters.
