@@ -1,14 +1,23 @@
 #pragma once
 
+#include <PellandrineCore/clipboard/ClipItem.h>
+
 #include <QtCore/QAbstractListModel>
-#include <QtCore/QVariantList>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QUuid>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace quorvelle {
 
-// The shelf's clips as a list view's model: one role, "modelData", holding the clip's map (with an
-// "id"). A new list is applied as the smallest set of removals, moves, insertions and changed rows,
-// so the cards of clips that did not change are kept as they are, not made anew.
+// The shelf's clips as a list view's model: one role, "modelData", holding the clip's map (that of
+// ShelfClipboard::toMap, with its "cardText" and the "previousCreatedAt" of the clip before it).
+// The model keeps the clips themselves and makes a row's map only when the view asks for it, so a
+// long history costs the shelf the cards it shows, not a map per clip. A new list is applied as the
+// smallest set of removals, moves, insertions and changed rows, so the cards of clips that did not
+// change are kept as they are, not made anew.
 class ClipListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -20,12 +29,25 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // Makes the rows equal to `items`, keeping the rows whose map did not change.
-    void update(const QVariantList& items);
-    [[nodiscard]] const QVariantList& items() const { return m_items; }
+    // Makes the rows equal to `clips`, keeping the rows whose clip and neighbour did not change.
+    void update(const QList<pellandrine::ClipItem>& clips);
+    // The row of the clip with `id`, or -1.
+    [[nodiscard]] int indexOf(const QUuid& id) const;
 
 private:
-    QVariantList m_items;
+    struct Row {
+        pellandrine::ClipItem clip;
+        std::optional<QDateTime> previousCreatedAt;
+        // The part of the text its card lays out, made when the row is first read.
+        mutable std::optional<QString> cardText;
+
+        [[nodiscard]] bool sameAs(const Row& other) const
+        {
+            return clip == other.clip && previousCreatedAt == other.previousCreatedAt;
+        }
+    };
+
+    QList<Row> m_rows;
 };
 
 } // namespace quorvelle

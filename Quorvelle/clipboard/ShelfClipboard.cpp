@@ -89,43 +89,12 @@ QVariantMap ShelfClipboard::toMap(const ClipItem& clip)
 
 void ShelfClipboard::refreshFiltered()
 {
-    QVariantList items;
-    const QList<ClipItem> filtered = m_model.filteredItems();
-    items.reserve(filtered.size());
-    QHash<QUuid, QString> cardTexts;
-    QVariantList rows;
-    rows.reserve(filtered.size());
-    for (qsizetype i = 0; i < filtered.size(); ++i) {
-        const ClipItem& clip = filtered.at(i);
-        QVariantMap map = toMap(clip);
-        items.append(map);
-        if (clip.text) {
-            const auto known = m_cardTexts.constFind(clip.id);
-            const QString cardText = known != m_cardTexts.constEnd() ? *known : ClipPreview::cardText(*clip.text);
-            cardTexts.insert(clip.id, cardText);
-            map.insert(QStringLiteral("cardText"), cardText);
-        }
-        // A card's day label depends on the clip before it: given with the row, a card reads its
-        // own row only, where reading the list made every card convert the whole history.
-        if (i > 0)
-            map.insert(QStringLiteral("previousCreatedAt"), filtered.at(i - 1).createdAt);
-        rows.append(map);
-    }
-    m_cardTexts = std::move(cardTexts);
-    m_filteredModel.update(rows);
-    if (items == m_filteredItems)
-        return;
-    m_filteredItems = items;
-    emit filteredItemsChanged();
+    m_filteredModel.update(m_model.filteredItems());
 }
 
 int ShelfClipboard::filteredIndex(const QString& id) const
 {
-    const QVariantList& rows = m_filteredModel.items();
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows.at(i).toMap().value(QStringLiteral("id")).toString() == id)
-            return int(i);
-    return -1;
+    return m_filteredModel.indexOf(idFrom(id));
 }
 
 std::optional<ClipItem> ShelfClipboard::clip(const QString& id) const

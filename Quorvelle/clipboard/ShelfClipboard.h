@@ -39,10 +39,9 @@ class ShelfClipboard : public QObject {
     // The hot-key number (1 to 9) of the first nine pinned clips, by id.
     Q_PROPERTY(QVariantMap pinNumbers READ pinNumbers NOTIFY libraryChanged)
     Q_PROPERTY(QStringList peekSources READ peekSources NOTIFY libraryChanged)
-    Q_PROPERTY(QVariantList filteredItems READ filteredItems NOTIFY filteredItemsChanged)
-    // The same clips for the shelf's strip, each with its "cardText" and the "previousCreatedAt"
-    // of the clip before it (none for the first); a change of the history changes the rows of the
-    // clips it touched and of their new neighbours only.
+    // The clips the filter and search select, for the shelf's strip, each with its "cardText" and
+    // the "previousCreatedAt" of the clip before it (none for the first); a change of the history
+    // changes the rows of the clips it touched and of their new neighbours only.
     Q_PROPERTY(ClipListModel* filteredModel READ filteredModel CONSTANT)
     Q_PROPERTY(QString filterKey READ filterKey NOTIFY filterKeyChanged)
     // "Clear All Images" and the like while the filter shows one kind; empty otherwise.
@@ -72,7 +71,6 @@ public:
     [[nodiscard]] QVariantMap counts() const;
     [[nodiscard]] QVariantMap pinNumbers() const;
     [[nodiscard]] QStringList peekSources() const;
-    [[nodiscard]] QVariantList filteredItems() const { return m_filteredItems; }
     [[nodiscard]] ClipListModel* filteredModel() { return &m_filteredModel; }
     [[nodiscard]] QString filterKey() const;
     [[nodiscard]] QString clearKindTitle() const;
@@ -121,7 +119,6 @@ public:
 
 signals:
     void libraryChanged();
-    void filteredItemsChanged();
     void filterKeyChanged();
     void currentItemIDChanged();
     void focusedItemIDChanged();
@@ -142,16 +139,12 @@ private:
     ScreenTools& m_screenTools;
     const Clock& m_clock;
     Scheduler& m_scheduler;
-    QVariantList m_filteredItems;
     std::optional<pellandrine::ClipItem> m_made;
     QDateTime m_now;
     bool m_shown = false;
     // A tick pending from an earlier showing does nothing.
     int m_tickGeneration = 0;
     ClipListModel m_filteredModel;
-    // The part of each clip's text its card lays out, made once per clip (a clip's text never
-    // changes under its id).
-    QHash<QUuid, QString> m_cardTexts;
     // Every card and chip reads these, so each is worked out once per change of the library, when
     // first read: over a long history, working them out per reader made opening the shelf slow.
     mutable std::optional<QVariantMap> m_counts;

@@ -28,6 +28,16 @@ using pellandrine::ClipKind;
 
 namespace {
 
+// The maps the strip's cards are given, row by row.
+QVariantList stripRows(ShelfClipboard& shelf)
+{
+    const ClipListModel& rows = *shelf.filteredModel();
+    QVariantList maps;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        maps.append(rows.data(rows.index(i), Qt::UserRole));
+    return maps;
+}
+
 class ShelfClipboardTest : public testing::Test {
 protected:
     ShelfClipboardTest()
@@ -85,7 +95,7 @@ TEST_F(ShelfClipboardTest, ChipsCountTheWholeLibraryWhateverTheSearch)
     EXPECT_EQ(counts["kind:link"], 1);
     EXPECT_EQ(counts["kind:image"], 0);
     EXPECT_EQ(counts["collection:" + work.toString(QUuid::WithoutBraces)], 1);
-    EXPECT_TRUE(shelf->filteredItems().isEmpty());
+    EXPECT_TRUE(stripRows(*shelf).isEmpty());
     EXPECT_EQ(shelf->clipCount(), 3);
     EXPECT_EQ(shelf->pinNumbers(), QVariantMap({ { id(link), 1 } }));
 
@@ -103,7 +113,7 @@ TEST_F(ShelfClipboardTest, ChipsCountTheWholeLibraryWhateverTheSearch)
 
     model->setQuery("");
     shelf->selectFilter("all");
-    const QVariantMap first = shelf->filteredItems().first().toMap();
+    const QVariantMap first = stripRows(*shelf).first().toMap();
     EXPECT_EQ(first["text"], "second text");
     EXPECT_EQ(first["kind"], "text");
     EXPECT_EQ(first["isPinned"], false);
@@ -345,8 +355,8 @@ TEST_F(ShelfClipboardTest, TheStripChangesOnlyTheRowsOfTouchedClips)
     for (int i = 0; i < rows.rowCount(); ++i)
         ids.append(row(i)["id"].toString());
     QStringList expected;
-    for (const QVariant& item : shelf->filteredItems())
-        expected.append(item.toMap()["id"].toString());
+    for (const ClipItem& clip : model->filteredItems())
+        expected.append(id(clip));
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(ids.first(), id(big));
     EXPECT_EQ(ids.size(), 2);
@@ -445,7 +455,7 @@ TEST_F(ShelfClipboardTest, AHugeLibraryIsCutToTheLimitBeforeTheShelfIsBuilt)
     EXPECT_LT(longestStall, 1000);
 
     const int limit = ClipboardModel::kLargestLimit;
-    const QVariantList shown = loadedShelf.filteredItems();
+    const QVariantList shown = stripRows(loadedShelf);
     ASSERT_EQ(shown.size(), limit + 10);
     for (int i = 0; i < limit; ++i)
         ASSERT_EQ(shown.at(i).toMap().value("text"), QStringLiteral("clip number %1 with a line or two of text to preview").arg(i));
