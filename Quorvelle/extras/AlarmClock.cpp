@@ -81,8 +81,7 @@ AlarmClock::~AlarmClock()
 
 void AlarmClock::setIsOn(bool on)
 {
-    const bool same = m_isOn.value() == on;
-    m_isOn.assign(on);
+    const bool same = !m_isOn.assign(on);
     // A change re-arms through isOnStored().
     if (same)
         rearm();
@@ -92,8 +91,7 @@ void AlarmClock::setHour(int hour)
 {
     if (hour < 0 || hour > 23)
         return;
-    const bool same = m_hour.value() == hour;
-    m_hour.assign(hour);
+    const bool same = !m_hour.assign(hour);
     if (same)
         rearm();
 }
@@ -102,8 +100,7 @@ void AlarmClock::setMinute(int minute)
 {
     if (minute < 0 || minute > 59)
         return;
-    const bool same = m_minute.value() == minute;
-    m_minute.assign(minute);
+    const bool same = !m_minute.assign(minute);
     if (same)
         rearm();
 }

@@ -68,8 +68,7 @@ qint64 BreakReminder::usedInterval() const
 
 void BreakReminder::setIsOn(bool on)
 {
-    const bool same = m_isOn.value() == on;
-    m_isOn.assign(on);
+    const bool same = !m_isOn.assign(on);
     // A change restarts through isOnStored().
     if (same)
         restart();
@@ -77,8 +76,7 @@ void BreakReminder::setIsOn(bool on)
 
 void BreakReminder::setIntervalMinutes(qint64 minutes)
 {
-    const bool same = m_storedInterval.value() == minutes;
-    m_storedInterval.assign(minutes);
+    const bool same = !m_storedInterval.assign(minutes);
     if (same)
         restart();
 }

@@ -215,8 +215,7 @@ void PomodoroTimer::advance(bool completed)
 
 void PomodoroTimer::setLength(StoredSetting<qint64>& length, qint64 minutes)
 {
-    const bool same = length.value() == minutes;
-    length.assign(minutes);
+    const bool same = !length.assign(minutes);
     // A paused phase starts over at its length even when the length stays: lengthStored() does
     // that for a change.
     if (same && !isRunning())

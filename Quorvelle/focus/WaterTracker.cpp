@@ -138,8 +138,7 @@ void WaterTracker::setGoal(qint64 goal)
 
 void WaterTracker::setIntervalMinutes(qint64 minutes)
 {
-    const bool same = m_intervalMinutes.value() == minutes;
-    m_intervalMinutes.assign(minutes);
+    const bool same = !m_intervalMinutes.assign(minutes);
     // A change schedules through intervalStored().
     if (same)
         scheduleReminder();
@@ -147,8 +146,7 @@ void WaterTracker::setIntervalMinutes(qint64 minutes)
 
 void WaterTracker::setRemindersOn(bool on)
 {
-    const bool same = m_remindersOn.value() == on;
-    m_remindersOn.assign(on);
+    const bool same = !m_remindersOn.assign(on);
     if (same)
         scheduleReminder();
 }

@@ -145,7 +145,9 @@ public:
 
     [[nodiscard]] const T& value() const { return m_value; }
 
-    void assign(const T& value)
+    // Writes the value even when it is the one held; true when it changed (and was announced), for
+    // an owner whose setter does again for the same value what a change does.
+    bool assign(const T& value)
     {
         const bool changed = !(m_value == value);
         m_value = value;
@@ -154,6 +156,7 @@ public:
         m_format.write(m_defaults, m_key, value);
         if (changed)
             announce();
+        return changed;
     }
 
 private:

@@ -126,8 +126,7 @@ void WeatherModel::scheduleRefresh()
 
 void WeatherModel::setPlace(const Place& place)
 {
-    const bool same = place == m_place.value();
-    m_place.assign(place);
+    const bool same = !m_place.assign(place);
     // A new place starts over through placeStored(); the same one chosen again does too.
     if (same)
         startOver();
@@ -152,8 +151,7 @@ void WeatherModel::startOver()
 
 void WeatherModel::setUsesFahrenheit(bool usesFahrenheit)
 {
-    const bool same = usesFahrenheit == m_usesFahrenheit.value();
-    m_usesFahrenheit.assign(usesFahrenheit);
+    const bool same = !m_usesFahrenheit.assign(usesFahrenheit);
     // A new unit fetches through unitChanged; the same one chosen again fetches too.
     if (same)
         fetch();
