@@ -152,12 +152,8 @@ if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; th
 fi
 
 # Settings, on the Profiles tab with the one profile there is, chosen: "Remove Profile" is dimmed,
-# and its press leaves the profile in the list and in profiles.json. In a start of its own with
-# whole allocation stacks: the settings window's switches, made while accessibility is on, leave
-# what Qt 6.4 keeps for them at exit (tests/support/lsan.supp), which the suppressions know only by
-# whole stacks; those cost every allocation a full unwind, too slow for the walk's other windows on
-# a busy machine.
-e2e_start_app_in_tray env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0" "$app"
+# and its press leaves the profile in the list and in profiles.json.
+e2e_start_app_in_tray "$app"
 profiles="$XDG_DATA_HOME/Pellandrine/profiles.json"
 e2e_tray_click "Settings…"
 e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
