@@ -80,8 +80,10 @@ ratio=$scale
 [ "$scale" = dpi192 ] && ratio=2
 
 # The bar by its hot key, which also gives it the keyboard (its first tile). The keys are taken late
-# in start-up: a press that found nobody is pressed again once it had 20 s to show the bar.
+# in start-up, whose end is waited for; a press that still found nobody is pressed again once it had
+# 20 s to show the bar.
 e2e_bar_window || fail "no bar window ($case_name)"
+e2e_await_launched || fail "the start-up did not end ($case_name)"
 shown=""
 for _ in 1 2; do
   xdotool key --clearmodifiers ctrl+alt+super+d
@@ -125,7 +127,13 @@ for i in "${!boxes[@]}"; do
   [ "$x" -ge "$bar_x" ] && [ "$y" -ge "$bar_y" ] && [ $((x + w)) -le $((bar_x + bar_w)) ] \
     && [ $((y + h)) -le $((bar_y + bar_h)) ] \
     || fail "tile ${names[$i]} at ${boxes[$i]} is outside the bar's window $bar_box ($case_name)"
-  read -r drawn area < <(/usr/bin/python3 "$e2e_dir/framebuffer.py" --drawn "$fb" "$x" "$y" "$w" "$h")
+done
+# The painted pixels of every tile, counted in one reading of the screen's memory: a line each.
+mapfile -t painted < <(/usr/bin/python3 "$e2e_dir/framebuffer.py" --drawn "$fb" ${boxes[@]})
+[ ${#painted[@]} -eq ${#boxes[@]} ] || fail "the screen's memory was not read: ${painted[*]} ($case_name)"
+for i in "${!boxes[@]}"; do
+  read -r x y w h <<<"${boxes[$i]}"
+  read -r drawn area <<<"${painted[$i]}"
   [ $((drawn * 10)) -ge $((area * 9)) ] \
     || fail "tile ${names[$i]} at ${boxes[$i]}: $drawn of $area pixels drawn there ($case_name)"
   for j in "${!boxes[@]}"; do

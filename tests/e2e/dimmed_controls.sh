@@ -76,6 +76,7 @@ settled_texts() {
 
 # Screen Notes: the hot key captures the screen into a new review. It is taken a moment after the
 # status item comes, so it is pressed again when no window came.
+e2e_await_launched || fail "the application's start-up did not end"
 for press in 1 2 3; do
   xdotool key --clearmodifiers ctrl+alt+super+n
   e2e_await_window '^Screen Notes$' && break

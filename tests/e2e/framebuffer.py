@@ -3,8 +3,10 @@
 keeps of its framebuffer, so what is read is what the screen shows, not what a window says it drew.
 
 usage: framebuffer.py [--black | --drawn] <Xvfb_screen0> <x> <y> <width> <height> [row...]
+       framebuffer.py --drawn <Xvfb_screen0> <x> <y> <width> <height> [<x> <y> <width> <height>...]
 With --black, prints only how many pixels of the rectangle are black; with --drawn, how many are
-drawn (not the white of the bare root window) and how many it has. Otherwise prints "<black rows> <black corners>": the rows of the rectangle whose every pixel is black, and
+drawn (not the white of the bare root window) and how many it has, a line for each rectangle given,
+all read from one copy of the screen. Otherwise prints "<black rows> <black corners>": the rows of the rectangle whose every pixel is black, and
 how many of its four corner pixels are. With rows (from the rectangle's top; a negative one counts
 from its bottom), a second line holds, for each, how many of its pixels are drawn: not the white of
 the bare root window.
@@ -17,9 +19,20 @@ def main():
     count = sys.argv[1] if len(sys.argv) > 1 and sys.argv[1] in ("--black", "--drawn") else None
     if count:
         del sys.argv[1]
-    path, x, y, width, height = sys.argv[1], *map(int, sys.argv[2:6])
+    path = sys.argv[1]
     with open(path, "rb") as f:
         data = f.read()
+    if count == "--drawn":
+        numbers = list(map(int, sys.argv[2:]))
+        if not numbers or len(numbers) % 4:
+            sys.exit("framebuffer.py: --drawn takes rectangles of four numbers each")
+        for i in range(0, len(numbers), 4):
+            rectangle(data, count, *numbers[i:i + 4])
+        return
+    rectangle(data, count, *map(int, sys.argv[2:6]))
+
+
+def rectangle(data, count, x, y, width, height):
     fields = struct.unpack(">25I", data[:100])
     header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
     screen_width, screen_height, ncolors = fields[4], fields[5], fields[19]

@@ -411,6 +411,13 @@ e2e_start_app() {
   e2e_until 60 test -S "$XDG_RUNTIME_DIR/quorvelle.socket"
 }
 
+# Waits, 60 s at most, until the application's start-up is over: its hot keys are taken then, and
+# a hot key pressed before that reaches nobody. The application answers over its single-instance
+# socket only from its main loop, whose first task is the whole start-up. False when no answer came.
+e2e_await_launched() {
+  /usr/bin/python3 "$e2e_dir/../../bench/lib/instance-ping.py" --once "$XDG_RUNTIME_DIR/quorvelle.socket" 60
+}
+
 # Sends SIGTERM and waits up to 30 s; sets app_status to the exit status, or to "timeout" when the
 # application did not end (not a subshell: only this shell can wait for its child).
 e2e_stop_app() {
@@ -587,9 +594,11 @@ e2e_notes_start() {
   e2e_start_app "$1" || fail "no instance socket"
   e2e_bar_window || fail "no bar window"
   # The hot keys are taken late in start-up, after the bar's window exists; a press before that
-  # reaches nobody (on a loaded machine it did). The key toggles the bar, so it is pressed again
-  # only when the first press had 20 s to show it. Mapped is not yet out: on a loaded machine the
-  # window is mapped 1 x 1 below the screen a moment before its first fit places it.
+  # reaches nobody (on a loaded machine it did), so the first press waits for the start-up's end.
+  # The key toggles the bar, so it is pressed again only when the first press had 20 s to show it.
+  # Mapped is not yet out: on a loaded machine the window is mapped 1 x 1 below the screen a moment
+  # before its first fit places it.
+  e2e_await_launched || fail "the application's start-up did not end"
   local press
   for press in 1 2; do
     xdotool key --clearmodifiers ctrl+alt+super+d

@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -426,6 +427,16 @@ QByteArray userFileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether `bytes` hold `marker` anywhere. Qt's search takes minutes for the 50 MB markers under the
+// sanitizers; the standard library's finds each rare first byte and compares from there at memory
+// speed.
+bool userFileHolds(const QByteArray& bytes, const QByteArray& marker)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()))
+               .find(std::string_view(marker.constData(), std::size_t(marker.size())))
+           != std::string_view::npos;
+}
+
 // What kind of thing stands at `path`, without following a link.
 mode_t userFileType(const QString& path)
 {
@@ -484,7 +495,7 @@ void userFilesCheck(UserFilesTest& t, const UserFileStore& store, UserFileCase c
             now += userFileBytes(beside.next());
     }
     for (const QByteArray& marker : placed.markers)
-        EXPECT_TRUE(now.contains(marker)) << "lost: " << marker.left(40).constData();
+        EXPECT_TRUE(userFileHolds(now, marker)) << "lost: " << marker.left(40).constData();
 }
 
 TEST_F(UserFilesTest, BadContentsInEveryStoreLoseNothing)
