@@ -832,6 +832,10 @@ struct ClaudeUsageScanner::State {
         for (const auto& worker : workers)
             collected += worker->keyed.size();
         counts.replies.reserve(counts.replies.size() + qsizetype(collected));
+        // A line adds at most two files' lines (the first time a second file gives its reply): room
+        // reserved once is only touched as it is used, where growing the list wrote every line
+        // again into fresh pages at each step.
+        counts.fileLines.reserve(counts.fileLines.size() + 2 * collected);
         for (const auto& worker : workers) {
             counts.single.insert(counts.single.end(), worker->single.begin(), worker->single.end());
             for (const KeyedLine& line : worker->keyed)
