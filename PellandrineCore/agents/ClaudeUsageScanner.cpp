@@ -562,14 +562,6 @@ struct UsageCounts {
 // the usage marker are read; the search runs over the whole range, not line by line.
 void scanLines(char* begin, const char* end, qint64 maxLineBytes, FileRead& read)
 {
-    // Claude Code writes a reply's lines one after another: a line with the ids of the one before
-    // has its key, without hashing them again. Both point into this range, which nothing moves
-    // or writes over while it is read.
-    std::optional<UsageLineReader::Reply> last;
-    std::optional<ReplyHash> lastKey;
-    const auto sameIDs = [](const UsageLineReader::Reply& a, const UsageLineReader::Reply& b) {
-        return a.messageID == b.messageID && a.requestID == b.requestID;
-    };
     const char* at = begin;
     while (at < end) {
         const char* lineStart = at;
@@ -579,12 +571,9 @@ void scanLines(char* begin, const char* end, qint64 maxLineBytes, FileRead& read
         const auto* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
         if (lineEnd - lineStart <= maxLineBytes) {
             // The range is the caller's own buffer, which the reader may decode escaped texts in.
-            if (std::optional<UsageLineReader::Reply> reply = UsageLineReader::read(begin + (lineStart - begin), lineEnd)) {
-                if (!last || !sameIDs(*reply, *last))
-                    lastKey = replyHashOf(*reply);
-                read.add({reply->msecs, reply->tokens, lastKey});
-                last = reply;
-            }
+            if (const std::optional<UsageLineReader::Reply> reply =
+                    UsageLineReader::read(begin + (lineStart - begin), lineEnd))
+                read.add({reply->msecs, reply->tokens, replyHashOf(*reply)});
         }
         at = lineEnd + 1;
     }
