@@ -23,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <thread>
@@ -386,12 +387,13 @@ public:
         }
     }
 
-    // Room for `count` replies without growing.
-    void reserve(qsizetype count)
+    // Places for `count` replies without growing, and room for `room` entries (at least
+    // `count`): room not yet used is not touched.
+    void reserve(qsizetype count, qsizetype room = 0)
     {
         const size_t wanted = size_t(std::max<qsizetype>(count, 0));
-        if (wanted > m_entries.capacity())
-            m_entries.reserve(std::max(wanted, m_entries.capacity() * 2));
+        if (const size_t entries = std::max(wanted, size_t(std::max<qsizetype>(room, 0))); entries > m_entries.capacity())
+            m_entries.reserve(std::max(entries, m_entries.capacity() * 2));
         if (m_places.size() >= 2 * wanted)
             return;
         size_t places = 16;
@@ -511,7 +513,9 @@ struct UsageCounts {
         });
         if (!loose)
             return removed;
+        // Made at its size: a list that grows writes what it holds again into fresh pages.
         LargeList<FileLine> kept;
+        kept.reserve(fileLines.size());
         for (ReplyTable::Entry& entry : replies.entries()) {
             if (entry.value.files == kNoFileLine)
                 continue;
@@ -744,99 +748,47 @@ struct ClaudeUsageScanner::State {
         }
         const quint64 base = nextSequence;
         nextSequence += quint64(logs.size()) << 32;
-        // About one counted reply in every 8 KiB of a log: room made once instead of growing.
+        // About one counted reply in every 8 KiB of a log: the table's places are made for that
+        // many. Its entries get room for twice as many, which is only touched as it is used: a
+        // list that outgrew its room would be written again into fresh pages.
         const qsizetype expectedReplies = qsizetype(std::min<qint64>(newBytes / 8192, qint64(1) << 24));
+        counts.replies.reserve(counts.replies.size() + expectedReplies, counts.replies.size() + 2 * expectedReplies);
+        // Few replies come from more than one file (a subagent's, a resumed session's).
+        counts.fileLines.reserve(counts.fileLines.size() + size_t(expectedReplies));
         // Never more threads than the cores this process may run on (its affinity, not the
         // machine's count): more would only take turns on them, and each turn costs its caches.
         const int threads = newBytes > parallelBytes
             ? int(std::min<qsizetype>(logs.size(), std::clamp(QThread::idealThreadCount(), 1, kMaxThreads)))
             : 1;
-        if (threads <= 1) {
-            counts.replies.reserve(counts.replies.size() + expectedReplies);
+
+        // Each thread reads a log, then counts its lines into the one table under a lock, after
+        // the log took back its old part if it is read again from its start. Counting a log's
+        // lines takes a small part of the time reading it does, so the threads seldom wait; the
+        // lines are counted where they were read, with nothing kept for later. Which line stands
+        // for a reply does not depend on the order the logs are counted in: line `j` of the log
+        // at listing place `i` has the same sequence whichever thread reads it, and the sequence
+        // breaks ties.
+        std::mutex counting;
+        std::atomic<qsizetype> next = 0;
+        const auto work = [&](LogReading& own) {
             FileRead read;
-            for (qsizetype i = 0; i < logs.size(); ++i) {
-                readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
+            for (qsizetype i = next++; i < logs.size(); i = next++) {
+                readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
+                const std::lock_guard<std::mutex> lock(counting);
                 if (apply(logs.at(i), read, ids[size_t(i)]))
                     foldUsageLines(counts, read, base, i, ids[size_t(i)]);
             }
-            return;
-        }
-
-        // Each thread only collects the counting lines of the logs it reads, in flat lists sized
-        // up front; they are counted once all have finished, after every log read again from its
-        // start took back its old part. Which line stands for a reply does not depend on the
-        // order lines are counted in (the sequence breaks ties), and a list costs no allocation
-        // per line where a hash of its own per thread cost one per few entries and fresh pages.
-        struct KeyedLine {
-            ReplyHash key;
-            Line line;
         };
-        struct Worker {
-            // The calling thread uses the scanner's own reading tools, the others their own.
-            std::unique_ptr<LogReading> owned;
-            LogReading* reading = nullptr;
-            LargeList<KeyedLine> keyed;
-            LargeList<Line> single;
-        };
-        std::vector<FileRead> reads(size_t(logs.size()));
-        std::atomic<qsizetype> next = 0;
-        // A few counting lines per reply: reserved address space is only touched as it is used.
-        const size_t expectedLines = size_t(expectedReplies) * 4 / size_t(threads) + 64;
-        const auto work = [&](Worker& own) {
-            own.keyed.reserve(expectedLines);
-            FileRead read;
-            for (qsizetype i = next++; i < logs.size(); i = next++) {
-                readNewLines(*own.reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
-                if (read.opened) {
-                    // Line `j` of the log at listing place `i` has the sequence foldUsageLines
-                    // gives it.
-                    const quint64 first = base + (quint64(i) << 32);
-                    const quint32 file = ids[size_t(i)];
-                    for (size_t j = 0; j < read.lines.size(); ++j) {
-                        const FileRead::Counting& counting = read.lines[j];
-                        const Line line{counting.msecs, counting.tokens, first + j, file};
-                        if (counting.key)
-                            own.keyed.push_back({*counting.key, line});
-                        else
-                            own.single.push_back(line);
-                    }
-                }
-                // Only where reading stopped is kept for later; the lines are collected already.
-                FileRead& kept = reads[size_t(i)];
-                kept.opened = read.opened;
-                kept.restarted = read.restarted;
-                kept.device = read.device;
-                kept.inode = read.inode;
-                kept.offset = read.offset;
-            }
-        };
-        std::vector<std::unique_ptr<Worker>> workers;
-        for (int i = 0; i < threads; ++i) {
-            auto worker = std::make_unique<Worker>();
-            if (i > 0)
-                worker->owned = std::make_unique<LogReading>();
-            worker->reading = i > 0 ? worker->owned.get() : &reading;
-            workers.push_back(std::move(worker));
-        }
+        // The calling thread uses the scanner's own reading tools, the others their own.
+        std::vector<std::unique_ptr<LogReading>> readings;
         std::vector<std::thread> running;
-        for (size_t i = 1; i < workers.size(); ++i)
-            running.emplace_back(work, std::ref(*workers[i]));
-        work(*workers.front());
+        for (int i = 1; i < threads; ++i) {
+            readings.push_back(std::make_unique<LogReading>());
+            running.emplace_back(work, std::ref(*readings.back()));
+        }
+        work(reading);
         for (std::thread& thread : running)
             thread.join();
-        for (qsizetype i = 0; i < logs.size(); ++i)
-            apply(logs.at(i), reads[size_t(i)], ids[size_t(i)]);
-        // At most a reply per collected line: the table's places are small, and its entries'
-        // room is only touched as it is used.
-        size_t collected = 0;
-        for (const auto& worker : workers)
-            collected += worker->keyed.size();
-        counts.replies.reserve(counts.replies.size() + qsizetype(collected));
-        for (const auto& worker : workers) {
-            counts.single.insert(counts.single.end(), worker->single.begin(), worker->single.end());
-            for (const KeyedLine& line : worker->keyed)
-                counts.add(line.line, line.key);
-        }
     }
 };
 

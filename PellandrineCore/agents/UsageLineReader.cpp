@@ -266,12 +266,18 @@ const StringEnd stringEndOfBlocks = chooseStringEnd();
 // line's structure (its strings' bounds, its separators, its nesting), which is checked in full.
 // The texts that are read (names, the type, ids, the timestamp) are checked byte by byte.
 //
-// One block of 64 bytes of such a text: the place of its closing quote, or -1 to go on. The
-// escaped quotes are found from the parity of each run of backslashes, as stringBlock does.
+// One block of 64 bytes of such a text: the place of its closing quote, or -1 to go on. Nearly
+// every backslash in a text stands alone (an escaped quote or line break): then each escapes the
+// byte after it, which takes a few operations and no branch that a text's escapes could make hard
+// to foresee. Only a block with a run of backslashes has the escaped bytes found from the parity
+// of each run, as stringBlock does.
 inline int skippedBlock(quint64 quotes, quint64 backslashes, quint64& carry)
 {
-    if (backslashes != 0 || carry != 0) {
-        const quint64 unescaped = backslashes & ~carry;
+    const quint64 unescaped = backslashes & ~carry;
+    if ((unescaped & (unescaped << 1)) == 0) {
+        quotes &= ~(unescaped << 1 | carry);
+        carry = unescaped >> 63;
+    } else {
         const quint64 followsBackslash = unescaped << 1 | carry;
         constexpr quint64 even = 0x5555555555555555ULL;
         const quint64 oddStarts = unescaped & ~even & ~followsBackslash;
@@ -402,6 +408,13 @@ struct ReplyFields {
     std::optional<std::string_view> timestamp;
 };
 
+// The reply a progress line repeats, when it gave one. Not a std::optional: the compiler cleared
+// all of an optional's room for every line, where only whether it was given needs setting.
+struct Repeated {
+    bool given = false;
+    ReplyFields fields;
+};
+
 // Walks the line forward. Each step takes the place it starts at and gives the place after what
 // it read, or null when the line is malformed there: the place is passed along in a register
 // rather than kept in the walk, where every step would store it and the next load it again (that
@@ -501,12 +514,19 @@ public:
         return std::memcmp(at, word.data(), word.size()) == 0 ? at + word.size() : nullptr;
     }
 
-    // Any value, checked and stepped over.
-    char* skip(char* at, int depth)
+    // Any value, checked and stepped over. Most values stepped over are texts: their end is
+    // searched for where the value is met, without a call.
+    [[gnu::always_inline]] char* skip(char* at, int depth)
+    {
+        if (*at == '"')
+            return skippedString(at);
+        return skipOther(at, depth);
+    }
+
+    // Any value but a text, checked and stepped over.
+    [[gnu::noinline]] char* skipOther(char* at, int depth)
     {
         switch (*at) {
-        case '"':
-            return skippedString(at);
         case '{':
             return object(
                 at, depth, [this](std::string_view, char* value, int inner) { return skip(value, inner); }, false);
@@ -592,8 +612,21 @@ public:
     char* count(char* at, qint64& into, int depth)
     {
         into = 0;
-        if (*at != '-' && !isDigit(*at))
+        if (isDigit(*at)) {
+            // Counts are written as plain whole numbers: one of up to 15 digits is exact as a
+            // double, so it is its own count without making one. Anything else (a fraction, an
+            // exponent, more digits, a leading zero before a digit) takes the general way.
+            const char* end = at;
+            qint64 value = 0;
+            for (; isDigit(*end) && end - at < 16; ++end)
+                value = value * 10 + (*end - '0');
+            if (end - at <= 15 && (*at != '0' || end - at == 1) && *end != '.' && (*end | 0x20) != 'e') {
+                into = value;
+                return const_cast<char*>(end);
+            }
+        } else if (*at != '-') {
             return skip(at, depth);
+        }
         double number = 0;
         at = Walk::number(at, &number);
         if (at)
@@ -633,7 +666,7 @@ public:
     }
 
     // One field of a reply object: of a line, or of the reply a progress line repeats.
-    char* replyField(char* at, std::string_view key, ReplyFields& fields, int depth)
+    [[gnu::always_inline]] char* replyField(char* at, std::string_view key, ReplyFields& fields, int depth)
     {
         // Most names are none of these: their length tells most of them apart at once.
         switch (key.size()) {
@@ -662,7 +695,7 @@ public:
     // The line: one object and nothing after it but white space; the place of its line break, or
     // null. `repeated` is what data.message gave (nothing counts for a progress line unless data
     // is an object whose last message is).
-    char* line(char* at, ReplyFields& fields, std::optional<ReplyFields>& repeated)
+    char* line(char* at, ReplyFields& fields, Repeated& repeated)
     {
         at = space(at);
         if (*at != '{')
@@ -670,16 +703,17 @@ public:
         at = object(at, 0, [&](std::string_view key, char* value, int depth) -> char* {
             if (key != "data")
                 return replyField(value, key, fields, depth);
-            repeated.reset();
+            repeated.given = false;
             if (*value != '{')
                 return skip(value, depth);
             return object(value, depth, [&](std::string_view name, char* inner, int innerDepth) -> char* {
                 if (name != "message")
                     return skip(inner, innerDepth);
-                repeated.reset();
+                repeated.given = false;
                 if (*inner != '{')
                     return skip(inner, innerDepth);
-                ReplyFields& reply = repeated.emplace();
+                ReplyFields& reply = repeated.fields = ReplyFields();
+                repeated.given = true;
                 return object(inner, innerDepth, [this, &reply](std::string_view field, char* value, int innermost) {
                     return replyField(value, field, reply, innermost);
                 });
@@ -745,17 +779,17 @@ std::optional<UsageLineReader::Reply> UsageLineReader::read(char* line, const ch
 {
     using namespace usage_line;
     ReplyFields fields;
-    std::optional<ReplyFields> repeated;
+    Repeated repeated;
     Walk walk(lineEnd);
     if (!walk.line(line, fields, repeated))
         return std::nullopt;
     const bool progress = fields.type == std::string_view("progress");
-    if (progress && !repeated)
+    if (progress && !repeated.given)
         return std::nullopt;
-    const ReplyFields& counted = progress ? *repeated : fields;
+    const ReplyFields& counted = progress ? repeated.fields : fields;
     // A repeated reply without a date of its own takes the progress line's.
     const std::optional<std::string_view>& timestamp =
-        progress && !repeated->hasTimestamp ? fields.timestamp : counted.timestamp;
+        progress && !repeated.fields.hasTimestamp ? fields.timestamp : counted.timestamp;
     if (counted.type != std::string_view("assistant") || counted.message != ReplyFields::Message::withUsage
         || !timestamp)
         return std::nullopt;

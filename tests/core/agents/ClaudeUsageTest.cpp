@@ -135,6 +135,50 @@ TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
     }
 }
 
+// A count is read as the standard reads the number, however it is spelt: plain digits up to the
+// largest count, a leading zero, a fraction, an exponent, a sign, more digits than a double holds.
+TEST(ClaudeUsageTest, CountsAreTheNumbersTheStandardReads)
+{
+    const char* const counts[] = {"0", "7", "00", "07", "0.0", "123456789012345", "999999999999999", "1234567890123456",
+                                  "9007199254740991", "9007199254740992", "12345678901234567890", "1e3", "1E3",
+                                  "12.5", "-0", "-3", "1e", "0x10", "15e-1", "+5"};
+    for (const char* count : counts) {
+        SCOPED_TRACE(count);
+        const QByteArray line = R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":)"
+            + QByteArray(count) + R"(,"output_tokens":1}}})";
+        const std::optional<ClaudeUsageScanner::Reply> scanned = ClaudeUsageScanner::parseLine(line);
+        const std::optional<QJsonObject> object = parseLogObject(line);
+        ASSERT_EQ(scanned.has_value(), object.has_value());
+        if (!object)
+            continue;
+        const std::optional<TokenUsage> decoded = ClaudeUsage::tokenUsage(*object);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(scanned->usage, *decoded);
+    }
+}
+
+// A quote in a text stepped over is that text's end after an even run of backslashes (none
+// among them) and escaped after an odd one, wherever the run falls among the bytes the reader
+// looks at together: every run from none to five, starting at every place across three blocks
+// of 64 bytes. Where the run is even the text ends early and the rest of the line is no JSON.
+TEST(ClaudeUsageTest, AQuoteAfterARunOfBackslashesAnywhereInAText)
+{
+    for (int run = 0; run <= 5; ++run) {
+        for (int place = 0; place < 3 * 64; ++place) {
+            const QByteArray text = QByteArray(place, 'x') + QByteArray(run, '\\') + "\"tail";
+            const QByteArray line = R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":[{"text":")"
+                + text + R"("}],"usage":{"input_tokens":3}}})";
+            SCOPED_TRACE(line.constData());
+            const std::optional<ClaudeUsageScanner::Reply> scanned = ClaudeUsageScanner::parseLine(line);
+            ASSERT_EQ(scanned.has_value(), run % 2 == 1);
+            ASSERT_EQ(parseLogObject(line).has_value(), run % 2 == 1);
+            if (scanned) {
+                EXPECT_EQ(scanned->usage.tokens, 3);
+            }
+        }
+    }
+}
+
 // Where the scanner's reader is the stricter one, as the JSON standard is: no unpaired surrogate
 // in a text it decodes, no number a double cannot hold, no nesting deeper than 1,024.
 TEST(ClaudeUsageTest, TheScannerRefusesWhatTheStandardRefuses)
