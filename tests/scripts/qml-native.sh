@@ -14,18 +14,28 @@ imports=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# "<source file> <resource path> <module's resource folder>" of every QML file, read from the
-# modules' resource lists, where each file's place in its module is written.
+# "<source file> <resource path> <module's resource folder> <module's qmldir> <output file>" of
+# every QML file, read from the modules' resource lists, where each file's place in its module is
+# written. Worked out here, in bash, once: the compiler runs once a file, and each program more that
+# a file's line starts costs as much again on a loaded machine.
 : >"$work/files"
 while IFS= read -r qrc; do
   prefix=$(sed -n 's|.*<qresource prefix="\([^"]*\)">.*|\1|p' "$qrc" | head -n1)
   prefix=${prefix%/}
-  sed -n 's|.*<file alias="\([^"]*\.qml\)">\([^<]*\)</file>.*|\2 \1|p' "$qrc" | while read -r file alias; do
+  declared=""
+  [ -f "$modules$prefix/qmldir" ] && declared=$(<"$modules$prefix/qmldir")
+  while read -r file alias; do
     # Only the files a module of this build declares: a list left by an earlier layout is not one.
-    if grep -qs " $alias\$" "$modules$prefix/qmldir"; then
-      echo "${file#"$sources"/} $prefix/$alias $(dirname "$qrc")" >>"$work/files"
-    fi
-  done
+    [[ $'\n'$declared$'\n' == *" $alias"$'\n'* ]] || continue
+    file=${file#"$sources"/}
+    # The module a file is in: its folder's, or, for a file in a folder below the module's own
+    # (qml/...), the folder above.
+    place=$prefix/$alias
+    folder=${place%/*}
+    module=$modules$folder
+    [ -f "$modules${folder%/*}/qmldir" ] && module=$modules${folder%/*}
+    echo "$file $place ${qrc%/*} $module/qmldir ${file//\//_}.cpp" >>"$work/files"
+  done < <(sed -n 's|.*<file alias="\([^"]*\.qml\)">\([^<]*\)</file>.*|\2 \1|p' "$qrc")
 done < <(find "$app" -path '*/.rcc/*_raw_qml_*.qrc' | sort)
 count=$(wc -l <"$work/files")
 if [ "$count" -eq 0 ]; then
@@ -37,10 +47,8 @@ export qmlcachegen modules work imports
 sort "$work/files" | xargs -P "$(nproc)" -L 1 sh -c '
   resources=""
   for qrc in "$3"/*.qrc; do resources="$resources --resource $qrc"; done
-  module=$modules$(dirname "$(dirname "$2")")
-  [ -f "$module/qmldir" ] || module=$modules$(dirname "$2")
   out=$(cd '"$sources"' && "$qmlcachegen" --bare --resource-path "$2" -I "$modules" -I "$imports" \
-        -i "$module/qmldir" $resources -o "$work/$(echo "$1" | tr / _).cpp" "$1" 2>&1) \
+        -i "$4" $resources -o "$work/$5" "$1" 2>&1) \
     || { echo "$1: failed: $out"; exit 0; }
   [ -z "$out" ] || echo "$1: $out"' _ >"$work/report"
 if [ -s "$work/report" ]; then
