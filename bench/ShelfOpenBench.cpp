@@ -5,10 +5,13 @@
 // build/release/bench/bench_shelf_open 7 20000). Beyond the history's largest limit the clips are
 // pinned, as only kept clips can make a shelf that long; beyond the first 300 every clip is text,
 // so a long history costs minutes less to make (what the shelf shows first is the newest clips).
+// The history is written as its file and read at the start, as a user's is; every opening starts
+// from the application at rest, its free memory given back.
 // The first open, the one a user meets after the start (nothing of the shelf's QML compiled or
-// drawn yet), has a verdict of its own; with a history longer than the reference's (300 clips), a
-// second process opens the reference's once, and the first open's main-thread CPU time must stay
-// within 1.5x of it: opening the shelf costs what it shows, not what the history holds.
+// drawn yet), has a verdict of its own; with a history longer than the reference's (300 clips),
+// processes of their own open the long history and the reference's first, in turn, and the median
+// of the pairs' ratios of main-thread CPU time must stay within 1.5x: opening the shelf costs what
+// it shows, not what the history holds.
 //     build/release/bench/bench_shelf_open [runs] [clips] [reference clips, default 300]
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
@@ -18,6 +21,7 @@
 #include "dock/ShelfMetrics.h"
 #include "dock/kit/ModuleView.h"
 #include "dock/kit/SymbolTable.h"
+#include "platform/MemoryReturn.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/MainLoopScheduler.h"
@@ -27,10 +31,16 @@
 #include "platform/linux/X11Pasteboard.h"
 #include "clipboard/ClipboardPreferences.h"
 
+#include <PellandrineCore/clipboard/ClipboardLibrary.h>
+#include <PellandrineCore/store/JSONFileStore.h>
+
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -51,6 +61,11 @@
 using namespace quorvelle;
 
 namespace {
+
+// Where a process of the comparison finds the history it opens (made there when absent).
+constexpr const char* kHomeVariable = "SHELF_OPEN_BENCH_HOME";
+// The comparison's pairs of first openings.
+constexpr int kPairs = 5;
 
 // The shelf's window as the presentation moves it.
 class ShelfOpenBenchWindow final : public PresentedWindow {
@@ -110,7 +125,10 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
+    // The comparison's openings run in processes of their own over a history made once (see below).
+    QTemporaryDir temporary;
+    const QString given = qEnvironmentVariable(kHomeVariable);
+    const QDir home(given.isEmpty() ? temporary.path() : given);
     for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
         qputenv(name, home.path().toUtf8());
     QGuiApplication app(argc, argv);
@@ -128,26 +146,40 @@ int main(int argc, char* argv[])
     X11Pasteboard pasteboard({});
     // No portal: the bench touches no bus.
     PortalScreenTools tools(log, QDBusConnection(QStringLiteral("none")));
-    ClipboardModel model({ paths, log, clock, scheduler, pasteboard, QStringLiteral("quorvelle") }, settings);
+    const ClipboardModel::Services services { paths, log, clock, scheduler, pasteboard, QStringLiteral("quorvelle") };
 
-    QRandomGenerator random(20260513);
-    const QDateTime now = clock.now();
-    for (int i = clips - 1; i >= 0; --i) {
-        pellandrine::ClipItem clip;
-        clip.id = QUuid::createUuid();
-        clip.createdAt = now.addSecs(-i * 600);
-        clip.isPinned = i >= ClipboardModel::kLargestLimit;
-        if (i % 3 == 0 && i < 300) {
-            clip.kind = pellandrine::ClipKind::image;
-            clip.imageFileName = model.saveClipImage(shelfOpenBenchPicture(random));
-        } else {
-            clip.kind = pellandrine::ClipKind::text;
-            clip.text = QStringLiteral("Clip %1: notes from the meeting about the release, line after line\n").arg(i)
-                .repeated(1 + i % 5);
+    // The history a user opens the shelf on was saved by an earlier session and read at the start,
+    // on the load's worker, as the application does. Made here clip by clip through the model, it
+    // would also leave the main thread's heap as 20,000 copies in one session shape it (each one a
+    // new list of the whole history), and the open timed would be that heap's, not a user's.
+    if (!QFileInfo::exists(paths.applicationSupportFile(pellandrine::ClipboardLibrary::relativeFilePath()))) {
+        ClipboardModel maker(services, settings);
+        QRandomGenerator random(20260513);
+        const QDateTime now = clock.now();
+        pellandrine::ClipboardLibrary library;
+        library.items.reserve(clips);
+        for (int i = 0; i < clips; ++i) {
+            pellandrine::ClipItem clip;
+            clip.id = QUuid::createUuid();
+            clip.createdAt = now.addSecs(-i * 600);
+            clip.isPinned = i >= ClipboardModel::kLargestLimit;
+            if (i % 3 == 0 && i < 300) {
+                clip.kind = pellandrine::ClipKind::image;
+                clip.imageFileName = maker.saveClipImage(shelfOpenBenchPicture(random));
+            } else {
+                clip.kind = pellandrine::ClipKind::text;
+                clip.text = QStringLiteral("Clip %1: notes from the meeting about the release, line after line\n").arg(i)
+                    .repeated(1 + i % 5);
+            }
+            library.items.append(clip);
         }
-        model.insert(clip);
+        if (const auto error = pellandrine::JSONFileStore(maker.libraryPath()).save(library)) {
+            std::fprintf(stderr, "cannot write the history: %s\n", qPrintable(error->describe()));
+            return 1;
+        }
     }
-    // The history is written once it is made; a user opens a shelf whose file is long saved.
+    ClipboardModel model(services, settings);
+    // The history is read once the model is made; a user opens a shelf whose history is long loaded.
     model.finishSaving();
     std::printf("history: %lld clips\n", qlonglong(model.library().items.size()));
 
@@ -184,6 +216,12 @@ int main(int argc, char* argv[])
         // application does; what is timed is its opening.
         QMetaObject::invokeMethod(view, "makeFirstCards");
         QCoreApplication::processEvents();
+        // A user opens the shelf on an application at rest, which has given its free memory back
+        // (after a large history's load and saves, and after any of its windows was hidden): the
+        // opening's allocations find their pages given back, whatever the history. Without this, the
+        // reference's small history (whose load and saves give nothing back) opened on pages still
+        // mapped, and the comparison weighed a trim of the heap, not the history.
+        MemoryReturn::now();
 
         QElapsedTimer timer;
         double firstFrame = -1;
@@ -223,22 +261,44 @@ int main(int argc, char* argv[])
     std::printf("first open: %.1f ms to the first frame (budget 100 ms: %s), main thread %.1f ms of CPU\n", firstOpen,
         missed ? "MISSED" : "met", firstOpenMainCpu);
     if (clips > reference) {
-        QProcess smaller;
-        smaller.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("1"), QString::number(reference), QString::number(reference) });
-        smaller.waitForFinished(-1);
-        const QByteArray output = smaller.readAllStandardOutput();
-        const qsizetype at = output.indexOf("main thread ", output.indexOf("first open: "));
-        const double referenceCpu = at < 0 ? -1 : output.mid(at + 12).split(' ').first().toDouble();
-        if (referenceCpu <= 0) {
-            std::fprintf(stderr, "the open over %d clips failed: %s\n", reference, output.constData());
-            return 1;
+        // The host this runs on may take a core from under a thread, and that time counts as the
+        // thread's: one first open against one other says more of the moment than of the history.
+        // Openings over the long history and over the reference's alternate, each the first of a
+        // process of its own that reads its history as a start does (both made once, here and in
+        // a folder beside it), and the verdict is the median of their pairs' ratios.
+        const QString referenceHome = home.filePath(QStringLiteral("reference"));
+        home.mkpath(referenceHome);
+        const auto firstOpenIn = [](int count, const QString& folder) {
+            QProcess opening;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kHomeVariable), folder);
+            opening.setProcessEnvironment(environment);
+            opening.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("1"), QString::number(count), QString::number(count) });
+            opening.waitForFinished(-1);
+            const QByteArray output = opening.readAllStandardOutput();
+            const qsizetype at = output.indexOf("main thread ", output.indexOf("first open: "));
+            const double cpu = at < 0 ? -1 : output.mid(at + 12).split(' ').first().toDouble();
+            if (cpu <= 0)
+                std::fprintf(stderr, "the open over %d clips failed: %s\n", count, output.constData());
+            return cpu;
+        };
+        QList<double> ratios;
+        for (int pair = 1; pair <= kPairs; ++pair) {
+            const double longCpu = firstOpenIn(clips, home.path());
+            const double referenceCpu = firstOpenIn(reference, referenceHome);
+            if (longCpu <= 0 || referenceCpu <= 0)
+                return 1;
+            ratios.append(longCpu / referenceCpu);
+            std::printf("pair %d: first open over %d clips %.1f ms, over %d %.1f ms of the main thread's CPU: %.2fx\n",
+                pair, clips, longCpu, reference, referenceCpu, ratios.last());
         }
-        const double ratio = firstOpenMainCpu / referenceCpu;
+        std::sort(ratios.begin(), ratios.end());
+        const double ratio = ratios.at(ratios.size() / 2);
         missed = missed || ratio > 1.5;
-        std::printf("first open over %d clips: %.2fx the main thread's CPU of the first open over %d (%.1f ms) (budget "
-                    "1.5x: %s)\n",
-            clips, ratio, reference, referenceCpu, ratio <= 1.5 ? "met" : "MISSED");
+        std::printf("first open over %d clips: %.2fx the main thread's CPU of the first open over %d (median of %d "
+                    "pairs) (budget 1.5x: %s)\n",
+            clips, ratio, reference, kPairs, ratio <= 1.5 ? "met" : "MISSED");
     }
     const int mainThreadDecodes = ClipThumbnailProvider::mainThreadDecodeCount();
     missed = missed || mainThreadDecodes > 0;

@@ -47,24 +47,52 @@ int ClipListModel::indexOf(const QUuid& id) const
 
 void ClipListModel::update(const QList<pellandrine::ClipItem>& clips)
 {
+    // Clearing a search over a long history brings back thousands of rows, typing one takes them
+    // away: runs of neighbouring rows go and come in one step each, and a clip is told to be new
+    // by a look-up, not by searching the rows after it.
     QSet<QUuid> wanted;
     wanted.reserve(clips.size());
     for (const pellandrine::ClipItem& clip : clips)
         wanted.insert(clip.id);
     // Rows that leave, from the end so the positions ahead stay right.
-    for (qsizetype row = m_rows.size() - 1; row >= 0; --row)
-        if (!wanted.contains(m_rows.at(row).clip.id)) {
-            beginRemoveRows({}, int(row), int(row));
-            m_rows.removeAt(row);
-            endRemoveRows();
-        }
+    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
+        if (wanted.contains(m_rows.at(last).clip.id))
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !wanted.contains(m_rows.at(first - 1).clip.id))
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+    QSet<QUuid> present;
+    present.reserve(m_rows.size());
+    for (const Row& row : std::as_const(m_rows))
+        present.insert(row.clip.id);
+    const auto rowFor = [&clips](qsizetype at) {
+        return Row { clips.at(at), at > 0 ? std::optional(clips.at(at - 1).createdAt) : std::nullopt, {} };
+    };
     for (qsizetype row = 0; row < clips.size(); ++row) {
-        Row wantedRow { clips.at(row), row > 0 ? std::optional(clips.at(row - 1).createdAt) : std::nullopt, {} };
-        qsizetype found = -1;
-        for (qsizetype at = row; at < m_rows.size() && found < 0; ++at)
-            if (m_rows.at(at).clip.id == wantedRow.clip.id)
-                found = at;
-        if (found < 0) {
+        if (!present.contains(clips.at(row).id)) {
+            qsizetype end = row + 1;
+            while (end < clips.size() && !present.contains(clips.at(end).id))
+                ++end;
+            beginInsertRows({}, int(row), int(end - 1));
+            m_rows.insert(row, end - row, Row {});
+            for (qsizetype at = row; at < end; ++at)
+                m_rows[at] = rowFor(at);
+            endInsertRows();
+            row = end - 1;
+            continue;
+        }
+        Row wantedRow = rowFor(row);
+        // The rows ahead of this one are placed; the clip is among the rest, unless the list names
+        // it twice (which the library never does), and then it comes in again.
+        qsizetype found = row;
+        while (found < m_rows.size() && m_rows.at(found).clip.id != wantedRow.clip.id)
+            ++found;
+        if (found == m_rows.size()) {
             beginInsertRows({}, int(row), int(row));
             m_rows.insert(row, std::move(wantedRow));
             endInsertRows();

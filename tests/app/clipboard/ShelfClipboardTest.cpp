@@ -405,6 +405,51 @@ TEST_F(ShelfClipboardTest, EachRowNamesWhenTheClipBeforeItWasMade)
     EXPECT_EQ(before(), QList<QVariant>({ QVariant() }));
 }
 
+// A search takes the clips it hides out of the strip and clearing it brings them back, each run of
+// neighbours in one step (a long history's search otherwise cost a step per clip), in the
+// library's order, with the rows left standing told of their new neighbours.
+TEST_F(ShelfClipboardTest, ASearchTakesAwayAndBringsBackRunsOfRows)
+{
+    const QStringList library { "apple 0", "pear 1", "pear 2", "apple 3", "pear 4", "pear 5", "apple 6" };
+    for (qsizetype i = library.size() - 1; i >= 0; --i)
+        add(ClipKind::text, library.at(i), i * 60);
+    ASSERT_EQ(texts(), library);
+    ClipListModel& rows = *shelf->filteredModel();
+    const auto rowTexts = [&] {
+        QStringList list;
+        for (const QVariant& row : stripRows(*shelf))
+            list.append(row.toMap().value("text").toString());
+        return list;
+    };
+    const auto ranges = [](const QSignalSpy& spy) {
+        QList<QPair<int, int>> list;
+        for (const QList<QVariant>& signal : spy)
+            list.append({ signal.at(1).toInt(), signal.at(2).toInt() });
+        return list;
+    };
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&rows, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+
+    model->setQuery("apple");
+    EXPECT_EQ(rowTexts(), QStringList({ "apple 0", "apple 3", "apple 6" }));
+    EXPECT_EQ(ranges(removed), (QList<QPair<int, int>> { { 4, 5 }, { 1, 2 } }));
+
+    changed.clear();
+    model->setQuery(QString());
+    EXPECT_EQ(rowTexts(), library);
+    EXPECT_EQ(ranges(inserted), (QList<QPair<int, int>> { { 1, 2 }, { 4, 5 } }));
+    EXPECT_EQ(moved.count(), 0);
+    QList<int> changedRows;
+    for (const QList<QVariant>& signal : changed)
+        changedRows.append(signal.at(0).toModelIndex().row());
+    EXPECT_EQ(changedRows, QList<int>({ 3, 6 }));
+    const QVariantList maps = stripRows(*shelf);
+    for (qsizetype i = 1; i < maps.size(); ++i)
+        EXPECT_EQ(maps.at(i).toMap().value("previousCreatedAt"), maps.at(i - 1).toMap().value("createdAt")) << i;
+}
+
 // A library of 100,000 clips (a hand-edited file, or one kept under a hand-set limit of 100,000)
 // is read without holding up the start: cut to the newest clips the limit keeps before the shelf
 // builds a card of any, the kept clips spared, the cut logged with its count and written back.
